@@ -1,0 +1,101 @@
+// Input helpers shared by every operation.
+#include "gateway/args.h"
+#include <cmath>
+#include <climits>
+#include <cstdio>
+
+int scalarToInt(double value)
+{
+    double t = std::trunc(value);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0))
+        return INT_MIN;
+    return (int)t;
+}
+
+// Only numeric, logical and char data have a first element to read; anything
+// else (cell, struct, handle, empty) would make the host's scalar read fail or
+// give nothing, so it reads as 0, as an empty array does in MATLAB.
+double argDouble(const mxArray* a)
+{
+    if (!a || mxGetNumberOfElements(a) == 0)
+        return 0.0;
+    if (!(mxIsNumeric(a) || mxIsLogical(a) || mxIsChar(a)))
+        return 0.0;
+    return mxGetScalar(a);
+}
+
+double elementAsDouble(const mxArray* a, size_t i)
+{
+    const void* d = mxGetData(a);
+    switch (mxGetClassID(a)) {
+    case mxDOUBLE_CLASS: return ((const double*)d)[i];
+    case mxSINGLE_CLASS: return ((const float*)d)[i];
+    case mxLOGICAL_CLASS: return ((const mxLogical*)d)[i] ? 1.0 : 0.0;
+    case mxINT8_CLASS: return ((const int8_t*)d)[i];
+    case mxUINT8_CLASS: return ((const uint8_t*)d)[i];
+    case mxINT16_CLASS: return ((const int16_t*)d)[i];
+    case mxUINT16_CLASS: return ((const uint16_t*)d)[i];
+    case mxINT32_CLASS: return ((const int32_t*)d)[i];
+    case mxUINT32_CLASS: return ((const uint32_t*)d)[i];
+    case mxINT64_CLASS: return (double)((const int64_t*)d)[i];
+    case mxUINT64_CLASS: return (double)((const uint64_t*)d)[i];
+    default: return 0.0;
+    }
+}
+
+int argInt(const mxArray* a)
+{
+    return scalarToInt(argDouble(a));
+}
+
+mxArray* makeScalar(mxArray* plhs[], int k, double value)
+{
+    plhs[k] = mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxGetPr(plhs[k])[0] = value;
+    return plhs[k];
+}
+
+void setScalar(mxArray* slot, double value)
+{
+    mxGetPr(slot)[0] = value;
+}
+
+bool isSingleRowChar(const mxArray* a)
+{
+    return mxIsChar(a) && mxGetM(a) <= 1;
+}
+
+char* argRowText(const mxArray* a)
+{
+    size_t n = mxGetN(a);
+    if (mxGetM(a) == 0)
+        n = 0;
+    char* text = (char*)mxCalloc(n + 1, 1);
+    if (!text)
+        return nullptr;
+    if (mxGetString(a, text, n + 1) != 0) {
+        text[0] = '\0';
+        return nullptr;
+    }
+    return text;
+}
+
+int* argTidList(const mxArray* a, const char* who, int* count)
+{
+    if (!(mxIsNumeric(a) || mxIsLogical(a)) || mxIsSparse(a)) {
+        char msg[160];
+        snprintf(msg, sizeof msg, "%s: task-id list must be a full numeric array\n", who);
+        mexErrMsgTxt(msg);
+    }
+    size_t n = mxGetNumberOfElements(a);
+    if (n > (size_t)INT_MAX) {
+        char msg[160];
+        snprintf(msg, sizeof msg, "%s: task-id list too long\n", who);
+        mexErrMsgTxt(msg);
+    }
+    int* tids = (int*)mxCalloc(n ? n : 1, sizeof(int));
+    for (size_t i = 0; i < n; i++)
+        tids[i] = scalarToInt(elementAsDouble(a, i));
+    *count = (int)n;
+    return tids;
+}

@@ -1,0 +1,26 @@
+// Reading gateway inputs: one helper per kind of input, each failing one way.
+#pragma once
+#include "mex.h"
+#include <cstdint>
+
+// Truncate toward zero to int; NaN, infinities and out-of-range give INT32_MIN.
+int scalarToInt(double value);
+// The first element of a numeric input as a double, then scalarToInt.
+int argInt(const mxArray* a);
+double argDouble(const mxArray* a);
+// Element i of a full numeric or logical array, as a double.
+double elementAsDouble(const mxArray* a, size_t i);
+
+// Output slot k as a new 1-by-1 double holding value.
+mxArray* makeScalar(mxArray* plhs[], int k, double value);
+void setScalar(mxArray* slot, double value);
+
+// A character array with at most one row, copied into a zero-filled mxCalloc
+// buffer of columns + 1 bytes. Returns the buffer, or nullptr when the copy failed.
+char* argRowText(const mxArray* a);
+bool isSingleRowChar(const mxArray* a);
+
+// Element count of a task-id list (double or any numeric class) and its ids,
+// truncated, in an mxCalloc block. Ends the call with `who`'s message on a
+// non-numeric list.
+int* argTidList(const mxArray* a, const char* who, int* count);

@@ -1,0 +1,92 @@
+// The gateway's code table: one row per operation code.
+#include "gateway/operations.h"
+
+// inputs: the count read (303 reads its one input only when it is there, so 0);
+// slots: how many output slots the operation fills.
+static const CodeRow codeTable[] = {
+    { 101, "vexa_addhosts", vexa_addhosts, 1, 2 },
+    { 102, "vexa_delhosts", vexa_delhosts, 1, 2 },
+    { 104, "vexae_halt", vexae_halt, 0, 1 },
+    { 105, "vexae_start_pvmd", vexae_start_pvmd, 2, 1 },
+    { 106, "vexae_default_config", vexae_default_config, 1, 1 },
+    { 107, "vexae_running", vexae_running, 0, 1 },
+    { 110, "vexa_newcontext", vexa_newcontext, 0, 1 },
+    { 111, "vexa_getcontext", vexa_getcontext, 0, 1 },
+    { 112, "vexa_setcontext", vexa_setcontext, 1, 1 },
+    { 113, "vexa_freecontext", vexa_freecontext, 1, 1 },
+    { 200, "vexa_getopt", vexa_getopt, 1, 1 },
+    { 201, "vexa_setopt", vexa_setopt, 2, 1 },
+    { 300, "vexa_spawn", vexa_spawn, 5, 2 },
+    { 301, "vexa_export", vexa_export, 1, 1 },
+    { 302, "vexa_unexport", vexa_unexport, 1, 1 },
+    { 303, "vexa_catchout", vexa_catchout, 0, 1 },
+    { 304, "vexa_kill", vexa_kill, 1, 1 },
+    { 305, "vexa_exit", vexa_exit, 0, 1 },
+    { 306, "vexae_spawn", vexae_spawn, 5, 2 },
+    { 400, "vexa_mytid", vexa_mytid, 0, 1 },
+    { 401, "vexa_parent", vexa_parent, 0, 1 },
+    { 402, "vexa_pstat", vexa_pstat, 1, 1 },
+    { 403, "vexa_mstat", vexa_mstat, 1, 1 },
+    { 404, "vexa_config", vexa_config, 0, 7 },
+    { 405, "vexa_tasks", vexa_tasks, 1, 7 },
+    { 406, "vexa_tidtohost", vexa_tidtohost, 1, 1 },
+    { 407, "vexa_perror", vexa_perror, 1, 1 },
+    { 408, "vexa_archcode", vexa_archcode, 1, 1 },
+    { 409, "vexa_getfds", vexa_getfds, 0, 2 },
+    { 410, "vexa_version", vexa_version, 0, 1 },
+    { 500, "vexa_sendsig", vexa_sendsig, 2, 1 },
+    { 501, "vexa_notify", vexa_notify, 4, 1 },
+    { 600, "vexa_initsend", vexa_initsend, 1, 1 },
+    { 601, "vexa_mkbuf", vexa_mkbuf, 1, 1 },
+    { 602, "vexa_getsbuf", vexa_getsbuf, 0, 1 },
+    { 603, "vexa_getrbuf", vexa_getrbuf, 0, 1 },
+    { 604, "vexa_setsbuf", vexa_setsbuf, 1, 1 },
+    { 605, "vexa_setrbuf", vexa_setrbuf, 1, 1 },
+    { 606, "vexa_bufinfo", vexa_bufinfo, 1, 4 },
+    { 607, "vexa_freebuf", vexa_freebuf, 1, 1 },
+    { 700, "vexa_pkdouble", vexa_pkdouble, 3, 1 },
+    { 701, "vexa_pkstr", vexa_pkstr, 1, 1 },
+    { 702, "vexa_pkint", vexa_pkint, 3, 1 },
+    { 703, "vexa_upkdouble", vexa_upkdouble, 2, 2 },
+    { 704, "vexa_upkstr", vexa_upkstr, 0, 2 },
+    { 705, "vexa_upkint", vexa_upkint, 2, 2 },
+    { 706, "vexae_pkarray", vexae_pkarray, 2, 1 },
+    { 707, "vexae_upkarray", vexae_upkarray, 0, 3 },
+    { 708, "vexae_upkarray_name", vexae_upkarray_name, 0, 2 },
+    { 709, "vexae_upkarray_rest", vexae_upkarray_rest, 0, 2 },
+    { 710, "vexa_pkfloat", vexa_pkfloat, 3, 1 },
+    { 711, "vexa_upkfloat", vexa_upkfloat, 2, 2 },
+    { 800, "vexa_send", vexa_send, 2, 1 },
+    { 801, "vexa_recv", vexa_recv, 2, 1 },
+    { 806, "vexa_mcast", vexa_mcast, 2, 1 },
+    { 807, "vexa_probe", vexa_probe, 2, 1 },
+    { 808, "vexa_nrecv", vexa_nrecv, 2, 1 },
+    { 809, "vexa_trecv", vexa_trecv, 4, 1 },
+    { 901, "vexa_putinfo", vexa_putinfo, 3, 1 },
+    { 902, "vexa_recvinfo", vexa_recvinfo, 3, 1 },
+    { 903, "vexa_delinfo", vexa_delinfo, 3, 1 },
+    { 904, "vexa_getmboxinfo", vexa_getmboxinfo, 1, 7 },
+    { 1302, "pvme_link", pvme_link, 0, 0 },
+    { 1303, "pvme_unlink", pvme_unlink, 0, 1 },
+};
+
+enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0] };
+static_assert(CODE_COUNT == 64, "the gateway has 64 operation codes");
+
+const CodeRow* findOperation(int code)
+{
+    int lo = 0, hi = CODE_COUNT - 1;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        if (codeTable[mid].code == code)
+            return &codeTable[mid];
+        if (codeTable[mid].code < code)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return nullptr;
+}
+
+int codeTableSize(void) { return CODE_COUNT; }
+const CodeRow* codeTableRow(int i) { return &codeTable[i]; }

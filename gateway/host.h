@@ -1,0 +1,28 @@
+// The host layer: what the gateway needs of the interpreter beyond the
+// published MEX calls, and what this host (GNU Octave) does differently.
+#pragma once
+#include "mex.h"
+#include <cstddef>
+#include <cstdint>
+
+enum {
+    HOST_CLASS_FUNCTION = 16,  // function handles
+    HOST_CLASS_OBJECT = 18     // objects; Octave reports classdef objects as class 0
+};
+
+// The class id the wire format uses for this array.
+int hostClassId(const mxArray* a);
+// Whether mxCreateNumericArray may be asked for this class (Octave aborts on 0 and 5).
+bool hostCanCreateNumeric(int classId);
+// Char data as 16-bit code units and back; this host's mxChar is one byte.
+void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n);
+void hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);
+
+// The object-transfer image: one variable "t" written to `path` in a format
+// this host's load reads back (Octave's compressed binary format, which holds
+// function handles). Returns 0, or -1 when the host could not save the value.
+int hostWriteImage(const char* path, const mxArray* value);
+// Loads `path` and returns the structure that load gives (field "t"), or null.
+mxArray* hostLoadImage(const char* path);
+// The value of field "t" of what hostLoadImage gave, through subsref; null on failure.
+mxArray* hostImageValue(mxArray* loaded);

@@ -1,0 +1,53 @@
+// Every gateway operation has this shape: requested output count, the
+// operation's private output slots, inputs after the code, and those inputs.
+#pragma once
+#include "mex.h"
+
+#define VEXA_OP(name) void name(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+
+// Virtual machine, contexts, options and information.
+VEXA_OP(vexa_addhosts); VEXA_OP(vexa_delhosts);
+VEXA_OP(vexa_newcontext); VEXA_OP(vexa_getcontext); VEXA_OP(vexa_setcontext); VEXA_OP(vexa_freecontext);
+VEXA_OP(vexa_getopt); VEXA_OP(vexa_setopt);
+VEXA_OP(vexa_mytid); VEXA_OP(vexa_parent); VEXA_OP(vexa_pstat); VEXA_OP(vexa_mstat);
+VEXA_OP(vexa_config); VEXA_OP(vexa_tasks); VEXA_OP(vexa_tidtohost); VEXA_OP(vexa_perror);
+VEXA_OP(vexa_archcode); VEXA_OP(vexa_getfds); VEXA_OP(vexa_version);
+// Tasks.
+VEXA_OP(vexa_spawn); VEXA_OP(vexa_export); VEXA_OP(vexa_unexport); VEXA_OP(vexa_catchout);
+VEXA_OP(vexa_kill); VEXA_OP(vexa_exit); VEXA_OP(vexa_sendsig); VEXA_OP(vexa_notify);
+// Message buffers.
+VEXA_OP(vexa_initsend); VEXA_OP(vexa_mkbuf); VEXA_OP(vexa_getsbuf); VEXA_OP(vexa_getrbuf);
+VEXA_OP(vexa_setsbuf); VEXA_OP(vexa_setrbuf); VEXA_OP(vexa_bufinfo); VEXA_OP(vexa_freebuf);
+// Typed pack and unpack.
+VEXA_OP(vexa_pkdouble); VEXA_OP(vexa_pkstr); VEXA_OP(vexa_pkint); VEXA_OP(vexa_upkdouble);
+VEXA_OP(vexa_upkstr); VEXA_OP(vexa_upkint); VEXA_OP(vexa_pkfloat); VEXA_OP(vexa_upkfloat);
+// Send and receive.
+VEXA_OP(vexa_send); VEXA_OP(vexa_recv); VEXA_OP(vexa_mcast); VEXA_OP(vexa_probe);
+VEXA_OP(vexa_nrecv); VEXA_OP(vexa_trecv);
+// Mailbox.
+VEXA_OP(vexa_putinfo); VEXA_OP(vexa_recvinfo); VEXA_OP(vexa_delinfo); VEXA_OP(vexa_getmboxinfo);
+// Virtual machine control and supervised spawn.
+VEXA_OP(vexae_halt); VEXA_OP(vexae_start_pvmd); VEXA_OP(vexae_default_config);
+VEXA_OP(vexae_running); VEXA_OP(vexae_spawn);
+// Array transport.
+VEXA_OP(vexae_pkarray); VEXA_OP(vexae_upkarray); VEXA_OP(vexae_upkarray_name);
+VEXA_OP(vexae_upkarray_rest);
+// Module control.
+VEXA_OP(pvme_link); VEXA_OP(pvme_unlink);
+
+typedef void (*OperationFn)(int, mxArray*[], int, const mxArray*[]);
+
+struct CodeRow {
+    int code;
+    const char* name;
+    OperationFn fn;
+    int inputs;  // inputs after the code that the operation reads
+    int slots;   // output slots the operation fills
+};
+
+// The code table, ordered by code; findOperation returns null for unknown codes.
+const CodeRow* findOperation(int code);
+int codeTableSize(void);
+const CodeRow* codeTableRow(int i);
+
+enum { MAX_SLOTS = 7 };

@@ -1,0 +1,70 @@
+// The gateway's entry point: read the code, check the input count from the
+// code table, run the operation on private slots, hand over what the caller asked for.
+#include "gateway/args.h"
+#include "gateway/exit_hooks.h"
+#include "gateway/operations.h"
+#include <cstdio>
+
+static void vexaAtExitWarning(void)
+{
+    mexPrintf("vexaAtExitWarning(): this Matlab instance is dying or losing its\n"
+              "linkage to PVM in an unexpected way.\n"
+              "Possibly your Corvid/PVM system is now in an undefined state.\n");
+}
+
+VEXA_OP(pvme_link)
+{
+    (void)nlhs; (void)plhs; (void)nrhs; (void)prhs;
+    if (mexIsLocked())
+        return;
+    mexLock();
+    if (atExitSubscribe(vexaAtExitWarning) < 0)
+        mexErrMsgTxt("pvme_link(): atExitSubscribe() failed.\nThis is a bug probably. Please report it.\n");
+}
+
+VEXA_OP(pvme_unlink)
+{
+    (void)nlhs; (void)nrhs; (void)prhs;
+    mxArray* status = makeScalar(plhs, 0, 0);
+    if (mexIsLocked()) {
+        mexUnlock();
+        if (atExitUnsubscribe(vexaAtExitWarning) < 0)
+            mexErrMsgTxt("pvme_unlink(): atExitUnsubscribe() failed.\nThis is a bug probably. Please report it.\n");
+        setScalar(status, 0);
+    }
+}
+
+// Octave gives plhs exactly max(nlhs, 1) entries and raises an error for a
+// requested output left unassigned: operations write into `slots`, and only
+// the caller's slots are handed over, each one filled.
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    if (nrhs < 1)
+        mexErrMsgTxt("no operation code given: call vexa(code, ...).\n");
+    int code = scalarToInt(argDouble(prhs[0]));
+    const CodeRow* row = findOperation(code);
+    if (!row)
+        mexErrMsgTxt("Function not implemented on this platform or unknown operation code.\n");
+    if (nrhs - 1 < row->inputs) {
+        char msg[200];
+        snprintf(msg, sizeof msg, "operation %d (%s) reads %d input%s after the code, %d given.\n",
+                 row->code, row->name, row->inputs, row->inputs == 1 ? "" : "s", nrhs - 1);
+        mexErrMsgTxt(msg);
+    }
+
+    mxArray* slots[MAX_SLOTS] = { nullptr };
+    row->fn(nlhs, slots, nrhs - 1, prhs + 1);
+
+    int handed = nlhs > 1 ? nlhs : 1;
+    for (int k = 0; k < MAX_SLOTS; k++) {
+        if (k < handed) {
+            if (!slots[k] && k < nlhs)
+                slots[k] = mxCreateDoubleMatrix(0, 0, mxREAL);
+            plhs[k] = slots[k];
+        } else if (slots[k]) {
+            mxDestroyArray(slots[k]);
+        }
+    }
+    for (int k = MAX_SLOTS; k < nlhs; k++)
+        plhs[k] = mxCreateDoubleMatrix(0, 0, mxREAL);
+}

@@ -1,0 +1,72 @@
+// Message buffer operations: create, select, inspect and free the library's buffers.
+#include "gateway/args.h"
+#include "gateway/operations.h"
+#include "operations/inplace_keep.h"
+#include <pvm3.h>
+
+#define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
+
+// pvm_initsend frees the active send buffer before it makes the new one.
+VEXA_OP(vexa_initsend)
+{
+    UNUSED_ARGS;
+    int encoding = argInt(prhs[0]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    int previous = pvm_getsbuf();
+    setScalar(s, pvm_initsend(encoding));
+    releaseKept(previous);
+}
+
+VEXA_OP(vexa_mkbuf)
+{
+    UNUSED_ARGS;
+    int encoding = argInt(prhs[0]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_mkbuf(encoding));
+}
+
+VEXA_OP(vexa_getsbuf) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_getsbuf()); }
+VEXA_OP(vexa_getrbuf) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_getrbuf()); }
+
+VEXA_OP(vexa_setsbuf)
+{
+    UNUSED_ARGS;
+    int bufid = argInt(prhs[0]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_setsbuf(bufid));
+}
+
+VEXA_OP(vexa_setrbuf)
+{
+    UNUSED_ARGS;
+    int bufid = argInt(prhs[0]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_setrbuf(bufid));
+}
+
+// The library leaves the out-values alone on failure: they read 0 then.
+VEXA_OP(vexa_bufinfo)
+{
+    UNUSED_ARGS;
+    int bufid = argInt(prhs[0]);
+    int bytes = 0, msgtag = 0, tid = 0;
+    mxArray* s = makeScalar(plhs, 0, 0);
+    int rc = pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
+    setScalar(s, rc);
+    if (rc < 0)
+        bytes = msgtag = tid = 0;
+    makeScalar(plhs, 1, bytes);
+    makeScalar(plhs, 2, msgtag);
+    makeScalar(plhs, 3, tid);
+}
+
+VEXA_OP(vexa_freebuf)
+{
+    UNUSED_ARGS;
+    int bufid = argInt(prhs[0]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    int rc = pvm_freebuf(bufid);
+    setScalar(s, rc);
+    if (rc >= 0)
+        releaseKept(bufid);
+}

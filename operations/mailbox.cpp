@@ -1,0 +1,96 @@
+// Mailbox operations: put, fetch, delete and list named entries.
+#include "gateway/args.h"
+#include "gateway/operations.h"
+#include "operations/inplace_keep.h"
+#include <pvm3.h>
+#include <cstdio>
+
+#define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
+
+// The name or pattern in a zero-filled block of columns + 1 bytes; a copy
+// that fails (not character data) leaves the block empty.
+static char* mailboxName(const mxArray* a, const char* who, const char* what)
+{
+    if (mxGetM(a) > 1) {
+        char msg[120];
+        snprintf(msg, sizeof msg, "%s(): %s must be a single string\n", who, what);
+        mexErrMsgTxt(msg);
+    }
+    size_t n = mxGetN(a);
+    char* name = (char*)mxCalloc(n + 1, 1);
+    if (mxIsChar(a) && mxGetString(a, name, n + 1) != 0)
+        name[0] = '\0';
+    return name;
+}
+
+typedef int (*EntryCall)(char*, int, int);
+
+static void entryOperation(mxArray* plhs[], const mxArray* prhs[], EntryCall call, const char* who)
+{
+    char* name = mailboxName(prhs[0], who, "name");
+    int second = argInt(prhs[1]);
+    int flags = argInt(prhs[2]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, call(name, second, flags));
+    mxFree(name);
+}
+
+VEXA_OP(vexa_putinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, pvm_putinfo, "vexa_putinfo"); }
+VEXA_OP(vexa_delinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, pvm_delinfo, "vexa_delinfo"); }
+
+// The fetched entry becomes the receive buffer; the previous one is freed.
+VEXA_OP(vexa_recvinfo)
+{
+    UNUSED_ARGS;
+    int previous = pvm_getrbuf();
+    entryOperation(plhs, prhs, pvm_recvinfo, "vexa_recvinfo");
+    if (mxGetPr(plhs[0])[0] > 0 && previous > 0)
+        releaseKept(previous);
+}
+
+static mxArray* intRow(const int* values, int n)
+{
+    if (n < 0 || !values)
+        n = 0;
+    mxArray* row = mxCreateDoubleMatrix(1, n, mxREAL);
+    double* p = mxGetPr(row);
+    for (int i = 0; i < n; i++)
+        p[i] = values[i];
+    return row;
+}
+
+VEXA_OP(vexa_getmboxinfo)
+{
+    UNUSED_ARGS;
+    int nclasses = 0;
+    char* pattern = mailboxName(prhs[0], "vexa_getmboxinfo", "pattern");
+    struct pvmmboxinfo* classes = nullptr;
+    mxArray* s = makeScalar(plhs, 0, 0);
+    int rc = pvm_getmboxinfo(pattern, &nclasses, &classes);
+    setScalar(s, rc);
+    if (rc < 0 || !classes || nclasses < 0)
+        nclasses = 0;
+    makeScalar(plhs, 1, nclasses);
+
+    const char** names = (const char**)mxCalloc(nclasses ? nclasses : 1, sizeof(char*));
+    plhs[3] = mxCreateDoubleMatrix(nclasses, 1, mxREAL);
+    mwSize dims[2] = { (mwSize)nclasses, 1 };
+    mxArray* cells[3];
+    for (mxArray*& c : cells)
+        c = mxCreateCellArray(2, dims);
+    double* counts = mxGetPr(plhs[3]);
+    for (int i = 0; i < nclasses; i++) {
+        const struct pvmmboxinfo* c = &classes[i];
+        names[i] = c->mi_name ? c->mi_name : "";
+        counts[i] = c->mi_nentries;
+        mwIndex subs[2] = { (mwIndex)i, 0 };
+        mwIndex at = mxCalcSingleSubscript(cells[0], 2, subs);
+        mxSetCell(cells[0], at, intRow(c->mi_indices, c->mi_nentries));
+        mxSetCell(cells[1], at, intRow(c->mi_owners, c->mi_nentries));
+        mxSetCell(cells[2], at, intRow(c->mi_flags, c->mi_nentries));
+    }
+    plhs[2] = mxCreateCharMatrixFromStrings(nclasses, names);
+    plhs[4] = cells[0];
+    plhs[5] = cells[1];
+    plhs[6] = cells[2];
+}

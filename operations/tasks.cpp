@@ -1,0 +1,124 @@
+// Task operations: spawn, export, catch output, kill, leave, signal, notify.
+#include "gateway/args.h"
+#include "gateway/operations.h"
+#include "gateway/strmat.h"
+#include "operations/inplace_keep.h"
+#include <cstdio>  // before pvm3.h, which declares pvm_catchout only with stdio
+#include <pvm3.h>
+#include <cstdint>
+
+#define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
+
+VEXA_OP(vexa_spawn)
+{
+    UNUSED_ARGS;
+    char** task;
+    uint64_t taskRows;
+    if (strmat2str(prhs[0], &task, &taskRows) != 0)
+        mexErrMsgTxt("vexa_spawn(): strmat2str failed.\n");
+    char** argv;
+    if (strmat2strnull(prhs[1], &argv) != 0)
+        mexErrMsgTxt("vexa_spawn(): strmat2strnull failed.\n");
+    int flag = argInt(prhs[2]);
+    char** where;
+    uint64_t whereRows;
+    if (strmat2str(prhs[3], &where, &whereRows) != 0)
+        mexErrMsgTxt("vexa_spawn(): strmat2str failed.\n");
+    int ntask = argInt(prhs[4]);
+    // The count sizes both the id array and slot 2, so it cannot be negative.
+    if (ntask < 0)
+        mexErrMsgTxt("vexa_spawn(): ntask must not be negative.\n");
+    int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_spawn(task[0], argv, flag, where[0], ntask, tids));
+    if (int2mat(tids, ntask, &plhs[1]) != 0)
+        mexErrMsgTxt("vexa_spawn(): int2mat failed.\n");
+}
+
+// 301 and 302: one environment-variable name.
+static void exportOperation(mxArray* plhs[], const mxArray* name, int (*call)(const char*),
+                            const char* who)
+{
+    char msg[120];
+    if (!isSingleRowChar(name)) {
+        snprintf(msg, sizeof msg, "%s(): expected single string as input\n", who);
+        mexErrMsgTxt(msg);
+    }
+    size_t n = mxGetN(name);
+    char* text = (char*)mxCalloc(n + 1, 1);
+    if (!text) {
+        snprintf(msg, sizeof msg, "%s(): mxCalloc() failed.\n", who);
+        mexErrMsgTxt(msg);
+    }
+    if (mxGetM(name) == 1 && mxGetString(name, text, n + 1) != 0) {
+        snprintf(msg, sizeof msg, "%s(): mxGetString() failed.\n", who);
+        mexErrMsgTxt(msg);
+    }
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, call(text));
+}
+
+static int exportName(const char* name) { return pvm_export((char*)name); }
+static int unexportName(const char* name) { return pvm_unexport((char*)name); }
+
+VEXA_OP(vexa_export) { UNUSED_ARGS; exportOperation(plhs, prhs[0], exportName, "vexa_export"); }
+VEXA_OP(vexa_unexport) { UNUSED_ARGS; exportOperation(plhs, prhs[0], unexportName, "vexa_unexport"); }
+
+// Caught output of child tasks goes to this process's stdout, where Octave shows it.
+VEXA_OP(vexa_catchout)
+{
+    (void)nlhs;
+    mxArray* s = makeScalar(plhs, 0, 0);
+    FILE* stream = nullptr;
+    if (nrhs >= 1) {
+        double on = argDouble(prhs[0]);
+        if ((int64_t)on != 0)
+            stream = stdout;
+    }
+    setScalar(s, pvm_catchout(stream));
+}
+
+VEXA_OP(vexa_kill)
+{
+    UNUSED_ARGS;
+    int tid = argInt(prhs[0]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_kill(tid));
+}
+
+VEXA_OP(vexa_sendsig)
+{
+    UNUSED_ARGS;
+    int tid = argInt(prhs[0]);
+    int signum = argInt(prhs[1]);
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_sendsig(tid, signum));
+}
+
+// The library reads `count` ids for the kinds that take a list (task exit and
+// host delete), so a count beyond the list is refused rather than read past it.
+VEXA_OP(vexa_notify)
+{
+    UNUSED_ARGS;
+    int what = argInt(prhs[0]);
+    int msgtag = argInt(prhs[1]);
+    int count = argInt(prhs[2]);
+    int listed;
+    int* tids = argTidList(prhs[3], "vexa_notify()", &listed);
+    int kind = what & ~PvmNotifyCancel;
+    bool readsList = kind == PvmTaskExit || kind == PvmHostDelete;
+    if (readsList && count > listed)
+        mexErrMsgTxt("vexa_notify(): count exceeds the number of task ids given\n");
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_notify(what, msgtag, count, tids));
+    mxFree(tids);
+}
+
+// Leaving frees every message buffer, so nothing kept for one is needed any more.
+VEXA_OP(vexa_exit)
+{
+    UNUSED_ARGS;
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, pvm_exit());
+    releaseAllKept();
+}

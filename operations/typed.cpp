@@ -1,0 +1,260 @@
+// Typed pack and unpack: numeric vectors as doubles, ints or floats, and strings.
+#include "gateway/args.h"
+#include "gateway/operations.h"
+#include "operations/inplace_keep.h"
+#include <pvm3.h>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
+
+enum { STRING_LIMIT = 8192 };
+
+// One row per packed type: the name used in messages, the element size and the
+// library's pack and unpack calls.
+struct PackedType {
+    const char* name;       // "vexa_pkdouble"
+    const char* unpackName; // prefix of the unpack refusals
+    mxClassID inPlaceClass[2];
+    size_t size;
+    int (*pack)(const void*, int, int);
+    int (*unpack)(void*, int, int);
+};
+
+static int pkDouble(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
+static int pkInt(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
+static int pkFloat(const void* p, int n, int s) { return pvm_pkfloat((float*)p, n, s); }
+static int upkDouble(void* p, int n, int s) { return pvm_upkdouble((double*)p, n, s); }
+static int upkInt(void* p, int n, int s) { return pvm_upkint((int*)p, n, s); }
+static int upkFloat(void* p, int n, int s) { return pvm_upkfloat((float*)p, n, s); }
+
+static const PackedType asDouble = { "vexa_pkdouble", "vexa_upkdouble", { mxDOUBLE_CLASS, mxDOUBLE_CLASS },
+                                     sizeof(double), pkDouble, upkDouble };
+static const PackedType asInt = { "vexa_pkint", "vexa_upkint", { mxINT32_CLASS, mxUINT32_CLASS },
+                                  sizeof(int), pkInt, upkInt };
+// The float unpack refusals carry the int texts.
+static const PackedType asFloat = { "vexa_pkfloat", "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
+                                    sizeof(float), pkFloat, upkFloat };
+
+// Element conversion, by source class, into the packed type.
+template <typename T>
+static void convertElements(const PackedType* type, const T* src, size_t n, void* block)
+{
+    if (type == &asDouble) {
+        double* d = (double*)block;
+        for (size_t i = 0; i < n; i++)
+            d[i] = (double)src[i];
+    } else if (type == &asFloat) {
+        float* f = (float*)block;
+        for (size_t i = 0; i < n; i++)
+            f[i] = (float)src[i];
+    } else {
+        int* d = (int*)block;
+        for (size_t i = 0; i < n; i++) {
+            if constexpr (std::is_floating_point<T>::value)
+                d[i] = scalarToInt((double)src[i]);
+            else
+                d[i] = (int32_t)(uint32_t)(uint64_t)src[i];  // low 32 bits
+        }
+    }
+}
+
+static void convertArray(const PackedType* type, const mxArray* a, size_t n, void* block)
+{
+    const void* src = mxGetData(a);
+    switch (mxGetClassID(a)) {
+    case mxDOUBLE_CLASS: convertElements(type, (const double*)src, n, block); break;
+    case mxSINGLE_CLASS: convertElements(type, (const float*)src, n, block); break;
+    case mxINT8_CLASS: convertElements(type, (const int8_t*)src, n, block); break;
+    case mxUINT8_CLASS: convertElements(type, (const uint8_t*)src, n, block); break;
+    case mxINT16_CLASS: convertElements(type, (const int16_t*)src, n, block); break;
+    case mxUINT16_CLASS: convertElements(type, (const uint16_t*)src, n, block); break;
+    case mxINT32_CLASS: convertElements(type, (const int32_t*)src, n, block); break;
+    case mxUINT32_CLASS: convertElements(type, (const uint32_t*)src, n, block); break;
+    case mxINT64_CLASS: convertElements(type, (const int64_t*)src, n, block); break;
+    case mxUINT64_CLASS: convertElements(type, (const uint64_t*)src, n, block); break;
+    default: break;
+    }
+}
+
+static void refuse(mxArray* status, const char* who, const char* what)
+{
+    mexPrintf("%s: %s\n", who, what);
+    setScalar(status, PvmBadParam);
+}
+
+static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType* type)
+{
+    const mxArray* a = prhs[0];
+    int classId = (int)mxGetClassID(a);
+    size_t n = mxGetNumberOfElements(a);
+    int nitem = argInt(prhs[1]);
+    int stride = argInt(prhs[2]);
+    mxArray* status = makeScalar(plhs, 0, 0);
+
+    int64_t span = (int64_t)stride * ((int64_t)nitem - 1) + 1;
+    if ((int64_t)n < span) {
+        refuse(status, type->name, "not enough data values in input array");
+        return;
+    }
+    // A negative stride would select elements before the first one.
+    if (stride < 0 && nitem >= 2) {
+        refuse(status, type->name, "stride must not be negative");
+        return;
+    }
+    char msg[120];
+    if (classId < mxDOUBLE_CLASS || classId > mxUINT64_CLASS) {
+        snprintf(msg, sizeof msg, "%s: non numeric input array\n", type->name);
+        mexErrMsgTxt(msg);
+    }
+    // Sparse storage holds only the nonzeros: the element count would overstate it.
+    if (mxIsSparse(a)) {
+        snprintf(msg, sizeof msg, "%s: sparse input array not supported, use full()\n", type->name);
+        mexErrMsgTxt(msg);
+    }
+    if (n > (size_t)INT_MAX) {
+        snprintf(msg, sizeof msg, "%s: input array has 2^31 elements or more\n", type->name);
+        mexErrMsgTxt(msg);
+    }
+
+    bool inPlace = classId == type->inPlaceClass[0] || classId == type->inPlaceClass[1];
+    void* temp = nullptr;
+    const void* block = mxGetData(a);
+    if (!inPlace) {
+        temp = mxCalloc(n ? n : 1, type->size);
+        convertArray(type, a, n, temp);
+        block = temp;
+    }
+    size_t selected = (nitem > 0 && span > 0) ? (size_t)span : 0;
+    const void* packed = keepForSendBuffer(block, selected * type->size);
+    if (!packed) {
+        mexPrintf("%s: could not keep the packed data\n", type->name);
+        setScalar(status, -100);
+    } else {
+        setScalar(status, type->pack(packed, nitem, stride));
+    }
+    if (temp)
+        mxFree(temp);
+}
+
+VEXA_OP(vexa_pkdouble) { UNUSED_ARGS; numericPack(plhs, prhs, &asDouble); }
+VEXA_OP(vexa_pkint) { UNUSED_ARGS; numericPack(plhs, prhs, &asInt); }
+VEXA_OP(vexa_pkfloat) { UNUSED_ARGS; numericPack(plhs, prhs, &asFloat); }
+
+// The unpack refusals; true when nitem and stride are usable.
+static bool checkSelection(mxArray* status, const char* who, int nitem, int stride, bool strideFirst)
+{
+    const char* bad = nullptr;
+    if (strideFirst) {
+        if (stride <= 0) bad = "stride needs to be positive";
+        else if (nitem <= 0) bad = "nitem needs to be positive";
+    } else {
+        if (nitem <= 0) bad = "nitem needs to be positive";
+        else if (stride <= 0) bad = "stride needs to be positive";
+    }
+    if (!bad) {
+        int64_t span = (int64_t)stride * ((int64_t)nitem - 1) + 1;
+        if (span > INT_MAX)
+            bad = "selection spans 2^31 elements or more";
+    }
+    if (bad) {
+        refuse(status, who, bad);
+        return false;
+    }
+    return true;
+}
+
+VEXA_OP(vexa_upkdouble)
+{
+    UNUSED_ARGS;
+    int nitem = argInt(prhs[0]);
+    int stride = argInt(prhs[1]);
+    mxArray* status = makeScalar(plhs, 0, 0);
+    if (!checkSelection(status, asDouble.unpackName, nitem, stride, true))
+        return;
+    size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
+    plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
+    setScalar(status, pvm_upkdouble(mxGetPr(plhs[1]), nitem, stride));
+}
+
+static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedType* type)
+{
+    mxArray* status = makeScalar(plhs, 0, 0);
+    int nitem = argInt(prhs[0]);
+    int stride = nitem > 0 ? argInt(prhs[1]) : 0;
+    if (!checkSelection(status, type->unpackName, nitem, stride, false))
+        return;
+    size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
+    plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
+    void* block = mxCalloc(span, type->size);
+    if (!block)
+        mexErrMsgTxt("vexa_upkint: mxCalloc failed");
+    setScalar(status, type->unpack(block, nitem, stride));
+    double* column = mxGetPr(plhs[1]);
+    if (type == &asInt)
+        for (size_t i = 0; i < span; i++)
+            column[i] = ((const int*)block)[i];
+    else
+        for (size_t i = 0; i < span; i++)
+            column[i] = ((const float*)block)[i];
+    mxFree(block);
+}
+
+VEXA_OP(vexa_upkint) { UNUSED_ARGS; numericUnpack(plhs, prhs, &asInt); }
+VEXA_OP(vexa_upkfloat) { UNUSED_ARGS; numericUnpack(plhs, prhs, &asFloat); }
+
+VEXA_OP(vexa_pkstr)
+{
+    UNUSED_ARGS;
+    const mxArray* a = prhs[0];
+    if (mxGetM(a) > 1)
+        mexErrMsgTxt("vexa_pkstr: only single string allowed\n");
+    size_t n = mxGetM(a) * mxGetN(a);
+    if (n + 1 > STRING_LIMIT + 1) {
+        mexPrintf("vexa_pkstr: strings must be less than %d chars\n", STRING_LIMIT);
+        mexErrMsgTxt("terminating\n");
+    }
+    char* text = (char*)mxCalloc(n + 1, 1);
+    if (mxIsChar(a))
+        mxGetString(a, text, n + 1);
+    mxArray* status = makeScalar(plhs, 0, 0);
+    const void* packed = keepForSendBuffer(text, n + 1);
+    if (!packed) {
+        mexPrintf("vexa_pkstr: could not keep the packed data\n");
+        setScalar(status, -100);
+    } else {
+        setScalar(status, pvm_pkstr((char*)packed));
+    }
+    mxFree(text);
+}
+
+// The library packs a string as its length (terminator included) and then its
+// bytes, so the length is read first and the buffer grown to fit: a string of
+// any length comes back whole, and nothing is written past the buffer.
+VEXA_OP(vexa_upkstr)
+{
+    UNUSED_ARGS;
+    mxArray* status = makeScalar(plhs, 0, 0);
+    char local[STRING_LIMIT + 1];
+    char* text = local;
+    int length = 0;
+    int rc = pvm_upkint(&length, 1, 1);
+    if (rc >= 0) {
+        int bytes = 0, tag, tid;
+        pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid);
+        if (length <= 0 || length > bytes) {
+            rc = PvmBadMsg;
+        } else {
+            if (length > STRING_LIMIT)
+                text = (char*)mxCalloc((size_t)length + 1, 1);
+            rc = pvm_upkbyte(text, length, 1);
+            text[length] = '\0';
+        }
+    }
+    setScalar(status, rc);
+    plhs[1] = mxCreateString(rc >= 0 ? text : "");
+}

@@ -1,0 +1,36 @@
+// The array block: how one host array travels as a run of typed PVM items.
+#pragma once
+#include "mex.h"
+#include <cstddef>
+
+enum {
+    LONG_TYPE_SENT = 1,       // sizes and indices as 8-byte words
+    CLASS_NONE = -1,          // no array: an empty cell element or field
+    FILE_BLOCK_SIZE = 16384,  // bytes per item of an object image
+    FIELD_NAME_BUFFER = 65,   // 64 characters and the terminator
+    MAX_NESTING = 256,        // cells and structures inside one another
+    GATEWAY_FAILED = -100
+};
+
+// How one class's elements go on the wire (items pr[] and pi[]), and the
+// lines its pack and unpack steps print. Null lines print nothing.
+struct WireElement {
+    size_t hostSize;   // bytes per element in host storage
+    size_t wireSize;   // least bytes per element in a message
+    int (*pack)(const void* data, int count);
+    int (*unpack)(void* data, int count);
+    const char* packRealFailed;
+    const char* packImagFailed;
+    const char* unpackRealFailed;
+    const char* unpackImagFailed;
+};
+
+// The row for a class id, or null for classes without element data.
+const WireElement* wireElement(int classId);
+
+// Packs `bytes` bytes of `data` as one item through the kept-copy rule of
+// in-place buffers; GATEWAY_FAILED when no copy could be kept.
+int packKept(int (*pack)(const void*, int), const void* data, int count, size_t bytes);
+
+int pvmepkfile(const mxArray* array);
+int pvmeupkfile(mxArray** result, int messageBytes);

@@ -1,0 +1,462 @@
+// The array unpacker: rebuilds a host array from one array block of the
+// receive buffer. The block comes from another process, so everything read
+// is checked against the format and the message's size before it is used.
+#include "gateway/args.h"
+#include "gateway/host.h"
+#include "gateway/operations.h"
+#include "transport/array_block.h"
+#include <pvm3.h>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The width of the size and index items of the block whose header was read last.
+static int LongType;
+
+// Total bytes of the message being read: no count read from it may promise more.
+static int64_t messageBytes;
+
+static int upkInt(int* value) { return pvm_upkint(value, 1, 1); }
+
+static int fail(const char* line, int status)
+{
+    mexPrintf("%s", line);
+    return status;
+}
+
+static int refuse(const char* what)
+{
+    mexPrintf("pvmeupkmatHeadRest(): %s.\n", what);
+    return GATEWAY_FAILED;
+}
+
+static void startMessage(void)
+{
+    int bytes = 0, tag, tid;
+    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid) < 0)
+        bytes = 0;
+    messageBytes = bytes;
+}
+
+// Sizes or indices of the block's LongType into 64-bit values. Words of
+// LongType 1 go straight into `out`; the others pass through a scratch buffer.
+static int unpackSizes(int64_t* out, int64_t count)
+{
+    if (count == 0)
+        return 0;
+    if (LongType == LONG_TYPE_SENT)
+        return pvm_upkdouble((double*)out, (int)count, 1);
+    int rc;
+    if (LongType == 0) {
+        int* scratch = (int*)mxCalloc(count, sizeof(int));
+        rc = pvm_upkint(scratch, (int)count, 1);
+        for (int64_t i = 0; i < count; i++)
+            out[i] = scratch[i];
+        mxFree(scratch);
+    } else {
+        rc = pvm_upkdouble((double*)out, (int)count, 1);
+        for (int64_t i = 0; i < count; i++)
+            out[i] = (int32_t)(uint32_t)((uint64_t)out[i] & 0xffffffffu);
+    }
+    return rc;
+}
+
+// Reads one string item (length, then bytes) into a buffer of `capacity`
+// bytes; a string that would not fit is refused before its bytes are read.
+static int unpackString(char* buffer, int capacity)
+{
+    int length;
+    int rc = upkInt(&length);
+    if (rc < 0)
+        return rc;
+    if (length < 1 || length > capacity)
+        return GATEWAY_FAILED;
+    rc = pvm_upkbyte(buffer, length, 1);
+    buffer[length - 1] = '\0';
+    return rc;
+}
+
+static bool isFieldName(const char* name)
+{
+    if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return false;
+    for (const char* p = name; *p; p++)
+        if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '_'))
+            return false;
+    return true;
+}
+
+static int compareNames(const void* a, const void* b)
+{
+    return strcmp(*(char* const*)a, *(char* const*)b);
+}
+
+static bool hasDuplicate(char** names, int n)
+{
+    char** sorted = (char**)mxCalloc(n ? n : 1, sizeof(char*));
+    memcpy(sorted, names, n * sizeof(char*));
+    qsort(sorted, n, sizeof(char*), compareNames);
+    bool dup = false;
+    for (int i = 1; i < n && !dup; i++)
+        dup = strcmp(sorted[i - 1], sorted[i]) == 0;
+    mxFree(sorted);
+    return dup;
+}
+
+// Element count of the dims, or -1 when it reaches 2^31.
+static int64_t elementCount(const int64_t* dims, int ndim)
+{
+    int64_t n = 1;
+    for (int i = 0; i < ndim; i++) {
+        if (dims[i] == 0)
+            return 0;
+    }
+    for (int i = 0; i < ndim; i++) {
+        if (dims[i] > INT_MAX / n)
+            return -1;
+        n *= dims[i];
+    }
+    return n;
+}
+
+static mxArray* createNumeric(int ndim, const mwSize* dims, int classId, int complexFlag)
+{
+    if (classId == mxLOGICAL_CLASS)
+        return mxCreateLogicalArray(ndim, dims);
+    if (classId == mxCHAR_CLASS)
+        return mxCreateCharArray(ndim, dims);
+    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, complexFlag ? mxCOMPLEX : mxREAL);
+}
+
+static int pvmeupkmatHeadRest(mxArray** result, int depth)
+{
+    int rc, classId, fileFlag, complexFlag = 0, ndim, sparseFlag, nzmax = 0, nfields = 0;
+    if ((rc = upkInt(&LongType)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking LongType\n", rc);
+    if ((rc = upkInt(&classId)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ClassId\n", rc);
+    if (classId == CLASS_NONE) {
+        *result = nullptr;
+        return 0;
+    }
+    if ((rc = upkInt(&fileFlag)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking File Flag\n", rc);
+    if (fileFlag != 0)
+        return pvmeupkfile(result, (int)messageBytes);
+
+    if (classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS && !hostCanCreateNumeric(classId))
+        return refuse("class id not allowed without an object image");
+    if (depth > MAX_NESTING)
+        return refuse("arrays nested too deep");
+    if (classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS &&
+        (rc = upkInt(&complexFlag)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ComplexFlag\n", rc);
+    if ((rc = upkInt(&ndim)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ndim\n", rc);
+    if (ndim < 2 || (int64_t)ndim * 4 > messageBytes)
+        return refuse("ndim out of range");
+    int64_t* dims = (int64_t*)mxCalloc(ndim, sizeof(int64_t));
+    if ((rc = unpackSizes(dims, ndim)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking dims\n", rc);
+    for (int i = 0; i < ndim; i++)
+        if (dims[i] < 0 || dims[i] > INT_MAX)
+            return refuse("dims out of range");
+    if ((rc = upkInt(&sparseFlag)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking sparseFlag.\n", rc);
+    bool sparse = sparseFlag == 1;
+    if (sparse) {
+        if (ndim != 2 || (classId != mxDOUBLE_CLASS && classId != mxLOGICAL_CLASS))
+            return refuse("sparse block of a class or shape that cannot be sparse");
+        if ((rc = upkInt(&nzmax)) < 0)
+            return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nzmax.\n", rc);
+        const WireElement* w = wireElement(classId);
+        int64_t slotBytes = 8 + (int64_t)w->wireSize * (complexFlag ? 2 : 1);
+        if (nzmax < 0 || nzmax * slotBytes > messageBytes || (dims[1] + 1) * 4 > messageBytes)
+            return refuse("nzmax out of range");
+    }
+    char** names = nullptr;
+    if (classId == mxSTRUCT_CLASS) {
+        if ((rc = upkInt(&nfields)) < 0)
+            return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nfields.\n", rc);
+        if (nfields < 0 || (int64_t)nfields * 8 > messageBytes)
+            return refuse("nfields out of range");
+        names = (char**)mxCalloc(nfields ? nfields : 1, sizeof(char*));
+        for (int j = 0; j < nfields; j++) {
+            names[j] = (char*)mxCalloc(FIELD_NAME_BUFFER, 1);
+            rc = unpackString(names[j], FIELD_NAME_BUFFER);
+            if (rc == GATEWAY_FAILED)
+                return refuse("field name longer than 64 characters");
+            if (rc < 0)
+                return fail("pvmeupkmatHeadRest(): pvm_upkstr() failed while unpacking field_names.\n", rc);
+            if (!isFieldName(names[j]))
+                return refuse("field name is not a valid name");
+        }
+        if (hasDuplicate(names, nfields))
+            return refuse("field name given twice");
+    }
+    if (!sparse) {
+        int64_t n = elementCount(dims, ndim);
+        if (n < 0)
+            return refuse("array of 2^31 elements or more");
+        int64_t least;
+        if (classId == mxCELL_CLASS)
+            least = 12;
+        else if (classId == mxSTRUCT_CLASS)
+            least = 12 * (int64_t)nfields;
+        else
+            least = (int64_t)wireElement(classId)->wireSize * (complexFlag ? 2 : 1);
+        if (n * least > messageBytes)
+            return refuse("dims larger than the message");
+    }
+
+    mwSize* sizes = (mwSize*)dims;  // 64-bit sizes, converted in place
+    mxArray* created;
+    const char* failedLine;
+    if (sparse && classId == mxLOGICAL_CLASS) {
+        created = mxCreateSparseLogicalMatrix(sizes[0], sizes[1], nzmax);
+        failedLine = "pvmeupkmatHeadRest(): Create Sparse Logical failed.\n";
+    } else if (sparse) {
+        created = mxCreateSparse(sizes[0], sizes[1], nzmax, complexFlag ? mxCOMPLEX : mxREAL);
+        failedLine = "pvmeupkmatHeadRest(): mxCreateSparse() failed.\n";
+    } else if (classId == mxCELL_CLASS) {
+        created = mxCreateCellArray(ndim, sizes);
+        failedLine = "pvmeupkmatHeadRest(): mxCreateCellArray() failed.\n";
+    } else if (classId == mxSTRUCT_CLASS) {
+        created = mxCreateStructArray(ndim, sizes, nfields, (const char**)names);
+        failedLine = "pvmeupkmatHeadRest(): Creation of struct Array failed.\n";
+    } else {
+        created = createNumeric(ndim, sizes, classId, complexFlag);
+        failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
+    }
+    if (!created)
+        return fail(failedLine, GATEWAY_FAILED);
+    *result = created;
+    return 0;
+}
+
+// The indices of a sparse array must describe columns of increasing rows.
+static bool validSparse(const mxArray* a, int64_t columns)
+{
+    const mwIndex* jc = mxGetJc(a);
+    const mwIndex* ir = mxGetIr(a);
+    int64_t rows = (int64_t)mxGetM(a), nzmax = (int64_t)mxGetNzmax(a);
+    if (jc[0] != 0)
+        return false;
+    for (int64_t c = 0; c < columns; c++) {
+        if (jc[c + 1] < jc[c] || (int64_t)jc[c + 1] > nzmax)
+            return false;
+        for (mwIndex k = jc[c]; k < jc[c + 1]; k++)
+            if ((int64_t)ir[k] >= rows || (k > jc[c] && ir[k] <= ir[k - 1]))
+                return false;
+    }
+    return true;
+}
+
+static int pvmeupkmatIrJc(mxArray* result, int columns, int nzmax)
+{
+    int rc;
+    if ((rc = unpackSizes((int64_t*)mxGetIr(result), nzmax)) < 0)
+        return fail("pvmeupkmatIrJc(): pvm_upkint() failed while unpacking ir[].\n", rc);
+    if ((rc = unpackSizes((int64_t*)mxGetJc(result), (int64_t)columns + 1)) < 0)
+        return fail("pvmeupkmatIrJc(): pvm_upkint() failed while unpacking jc[].\n", rc);
+    if (!validSparse(result, columns))
+        return fail("pvmeupkmatIrJc(): row or column indices out of order or range.\n", GATEWAY_FAILED);
+    return 0;
+}
+
+static int pvmeupkmatPrPi(mxArray* result, int count)
+{
+    int classId = hostClassId(result);
+    const WireElement* w = wireElement(classId);
+    if (!w)
+        return 0;
+    int rc;
+    if (classId == mxCHAR_CLASS) {
+        uint16_t* units = (uint16_t*)mxCalloc(count ? count : 1, sizeof(uint16_t));
+        rc = w->unpack(units, count);
+        if (rc >= 0)
+            hostUnitsToChars(units, result, count);
+        mxFree(units);
+        return rc < 0 ? fail(w->unpackRealFailed, rc) : 0;
+    }
+    void* real = classId == mxDOUBLE_CLASS ? (void*)mxGetPr(result) : mxGetData(result);
+    if ((rc = w->unpack(real, count)) < 0)
+        return fail(w->unpackRealFailed, rc);
+    if (mxIsComplex(result) && classId >= mxDOUBLE_CLASS) {
+        void* imag = classId == mxDOUBLE_CLASS ? (void*)mxGetPi(result) : mxGetImagData(result);
+        if ((rc = w->unpack(imag, count)) < 0)
+            return fail(w->unpackImagFailed, rc);
+    }
+    return 0;
+}
+
+static int pvmeupkrecall(mxArray** result, char** name, int depth);
+
+static int pvmeupkarrayData(mxArray* result, int depth)
+{
+    if (hostClassId(result) >= HOST_CLASS_FUNCTION)
+        return 0;
+    int n = (int)mxGetNumberOfElements(result);
+    bool isStruct = mxIsStruct(result);
+    int f = isStruct ? mxGetNumberOfFields(result) : 1;
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < f; j++) {
+            mxArray* element = nullptr;
+            char* name = nullptr;
+            int rc = pvmeupkrecall(&element, &name, depth + 1);
+            if (name)
+                mxFree(name);
+            if (rc != 0) {
+                if (element)
+                    mxDestroyArray(element);
+                return fail("pvmeupkarrayData(): pvmeupkrecall() failed.\n", rc);
+            }
+            if (isStruct) {
+                mxArray* old = mxGetFieldByNumber(result, i, j);
+                if (old)
+                    mxDestroyArray(old);
+                mxSetFieldByNumber(result, i, j, element);
+            } else {
+                mxSetCell(result, i, element);
+            }
+        }
+    }
+    return 0;
+}
+
+static int pvmeupkmatData(mxArray* result, int depth)
+{
+    if (!result || hostClassId(result) >= HOST_CLASS_FUNCTION)
+        return 0;
+    int rc;
+    int count;
+    if (mxIsSparse(result)) {
+        count = (int)mxGetNzmax(result);
+        if ((rc = pvmeupkmatIrJc(result, (int)mxGetN(result), count)) != 0)
+            return fail("pvmeupkmatData(): pvmeupkmatIrJc() failed.\n", rc);
+    } else {
+        count = (int)mxGetNumberOfElements(result);
+    }
+    if (mxIsCell(result) || mxIsStruct(result)) {
+        if ((rc = pvmeupkarrayData(result, depth)) != 0)
+            return fail("pvmeupkmatData(): pvmeupkarrayData() failed.\n", rc);
+    } else if ((rc = pvmeupkmatPrPi(result, count)) != 0) {
+        return fail("pvmeupkmatData(): pvmeupkmatPrPi() failed.\n", rc);
+    }
+    return 0;
+}
+
+// The name part; the buffer (Name_Length bytes and a terminator) goes to the caller.
+static int pvmeupkmatHeadName(char** name)
+{
+    int length;
+    int rc = upkInt(&length);
+    if (rc < 0) {
+        mexPrintf("pvmeupkmatHeadName(): pvm_upkint() failed while unpacking Name_Length.\n");
+        return rc;
+    }
+    if (length < 1 || length > messageBytes) {
+        mexPrintf("pvmeupkmatHeadName(): Name_Length out of range.\n");
+        return GATEWAY_FAILED;
+    }
+    char* buffer = (char*)mxCalloc((size_t)length + 1, 1);
+    if ((rc = pvm_upkbyte(buffer, length, 1)) < 0) {
+        mexPrintf("pvmeupkmatHeadName(): pvm_upkbyte() failed while unpacking Name.\n");
+        mxFree(buffer);
+        return rc;
+    }
+    *name = buffer;
+    return 0;
+}
+
+static void cleanUp(mxArray** result)
+{
+    if (*result)
+        mxDestroyArray(*result);
+    *result = mxCreateDoubleMatrix(0, 0, mxREAL);
+}
+
+// Header and data of a block whose name part has been read.
+static int unpackRest(mxArray** result, int depth, const char* headFailed, const char* dataFailed)
+{
+    int rc = pvmeupkmatHeadRest(result, depth);
+    if (rc != 0) {
+        mexPrintf("%s", headFailed);
+        cleanUp(result);
+        return rc;
+    }
+    if ((rc = pvmeupkmatData(*result, depth)) != 0) {
+        mexPrintf("%s", dataFailed);
+        cleanUp(result);
+        return rc;
+    }
+    return 0;
+}
+
+static int pvmeupkrecall(mxArray** result, char** name, int depth)
+{
+    int rc = pvmeupkmatHeadName(name);
+    if (rc != 0)
+        return fail("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n", rc);
+    return unpackRest(result, depth, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+                      "pvme_upkmat(): pvmeupkmatData() failed.\n");
+}
+
+int pvme_upkarray(mxArray** result, char** name)
+{
+    startMessage();
+    int rc = pvmeupkrecall(result, name, 0);
+    if (rc != 0)
+        mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
+    return rc;
+}
+
+int pvme_upkarrayName(char** name)
+{
+    startMessage();
+    int rc = pvmeupkmatHeadName(name);
+    if (rc != 0)
+        mexPrintf("pvme_upkarrayName(): pvmeupkmatHeadName() failed.\n");
+    return rc;
+}
+
+int pvme_upkarray_rest(mxArray** result)
+{
+    startMessage();
+    return unpackRest(result, 0, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
+                      "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
+}
+
+VEXA_OP(vexae_upkarray)
+{
+    (void)nlhs; (void)nrhs; (void)prhs;
+    mxArray* status = makeScalar(plhs, 2, 0);
+    char* name = nullptr;
+    setScalar(status, pvme_upkarray(&plhs[0], &name));
+    plhs[1] = mxCreateString(name ? name : "");
+    if (!plhs[1])
+        mexErrMsgTxt("vexae_upkarray(): mxCreateString() failed.\n");
+    if (name)
+        mxFree(name);
+}
+
+VEXA_OP(vexae_upkarray_name)
+{
+    (void)nlhs; (void)nrhs; (void)prhs;
+    mxArray* status = makeScalar(plhs, 1, 0);
+    char* name = nullptr;
+    setScalar(status, pvme_upkarrayName(&name));
+    plhs[0] = mxCreateString(name ? name : "");
+    if (!plhs[0])
+        mexErrMsgTxt("vexae_upkarray_name(): mxCreateString() failed.\n");
+    if (name)
+        mxFree(name);
+}
+
+VEXA_OP(vexae_upkarray_rest)
+{
+    (void)nlhs; (void)nrhs; (void)prhs;
+    mxArray* status = makeScalar(plhs, 1, 0);
+    setScalar(status, pvme_upkarray_rest(&plhs[0]));
+}
