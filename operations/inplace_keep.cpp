@@ -30,11 +30,15 @@ static void freeBlocks(KeptBuffer* entry)
     entry->bufid = 0;
 }
 
+// pvm_getminfo reports a buffer's encoding in the library's own numbering,
+// in which a buffer made with PvmDataInPlace carries this value (PVM 3.4).
+enum { LIBRARY_ENCODING_INPLACE = 0x20000000 };
+
 static bool isInPlace(int bufid)
 {
     struct pvmminfo info;
     memset(&info, 0, sizeof info);
-    return bufid > 0 && pvm_getminfo(bufid, &info) >= 0 && info.enc == PvmDataInPlace;
+    return bufid > 0 && pvm_getminfo(bufid, &info) >= 0 && info.enc == LIBRARY_ENCODING_INPLACE;
 }
 
 // Entries whose buffer is gone (freed behind the gateway's back) are dropped.
@@ -101,4 +105,17 @@ void releaseAllKept(void)
     for (KeptBuffer& e : keptBuffers)
         if (e.bufid)
             freeBlocks(&e);
+}
+
+int packStringKept(const char* text)
+{
+    if (!isInPlace(pvm_getsbuf()))
+        return pvm_pkstr((char*)text);
+    int length = (int)strlen(text) + 1;
+    const void* keptLength = keepForSendBuffer(&length, sizeof length);
+    const void* keptText = keptLength ? keepForSendBuffer(text, length) : nullptr;
+    if (!keptText)
+        return -100;
+    int rc = pvm_pkint((int*)keptLength, 1, 1);
+    return rc < 0 ? rc : pvm_pkbyte((char*)keptText, length, 1);
 }

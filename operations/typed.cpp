@@ -2,6 +2,7 @@
 #include "gateway/args.h"
 #include "gateway/operations.h"
 #include "operations/inplace_keep.h"
+#include "operations/message_size.h"
 #include <pvm3.h>
 #include <climits>
 #include <cmath>
@@ -222,13 +223,10 @@ VEXA_OP(vexa_pkstr)
     if (mxIsChar(a))
         mxGetString(a, text, n + 1);
     mxArray* status = makeScalar(plhs, 0, 0);
-    const void* packed = keepForSendBuffer(text, n + 1);
-    if (!packed) {
+    int rc = packStringKept(text);
+    if (rc == -100)
         mexPrintf("vexa_pkstr: could not keep the packed data\n");
-        setScalar(status, -100);
-    } else {
-        setScalar(status, pvm_pkstr((char*)packed));
-    }
+    setScalar(status, rc);
     mxFree(text);
 }
 
@@ -244,9 +242,7 @@ VEXA_OP(vexa_upkstr)
     int length = 0;
     int rc = pvm_upkint(&length, 1, 1);
     if (rc >= 0) {
-        int bytes = 0, tag, tid;
-        pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid);
-        if (length <= 0 || length > bytes) {
+        if (length <= 0 || length > receivedMessageBytes()) {
             rc = PvmBadMsg;
         } else {
             if (length > STRING_LIMIT)

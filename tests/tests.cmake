@@ -16,3 +16,7 @@ endfunction()
 
 vexa_test(test_gateway)
 vexa_test(test_vm DAEMON)
+vexa_test(test_tasks DAEMON)
+vexa_test(test_typed DAEMON)
+vexa_test(test_messaging DAEMON)
+vexa_test(test_mailbox DAEMON)

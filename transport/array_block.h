@@ -2,6 +2,7 @@
 #pragma once
 #include "mex.h"
 #include <cstddef>
+#include <cstdint>
 
 enum {
     LONG_TYPE_SENT = 1,       // sizes and indices as 8-byte words
@@ -33,4 +34,4 @@ const WireElement* wireElement(int classId);
 int packKept(int (*pack)(const void*, int), const void* data, int count, size_t bytes);
 
 int pvmepkfile(const mxArray* array);
-int pvmeupkfile(mxArray** result, int messageBytes);
+int pvmeupkfile(mxArray** result, int64_t messageBytes);

@@ -106,7 +106,7 @@ int pvmepkfile(const mxArray* array)
     return rc;
 }
 
-int pvmeupkfile(mxArray** result, int messageBytes)
+int pvmeupkfile(mxArray** result, int64_t messageBytes)
 {
     *result = nullptr;
     int fd;

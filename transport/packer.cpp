@@ -2,6 +2,7 @@
 #include "gateway/args.h"
 #include "gateway/host.h"
 #include "gateway/operations.h"
+#include "operations/inplace_keep.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <climits>
@@ -13,7 +14,6 @@ static int pvme_pkmat(const mxArray* array, const char* name, int depth);
 static int pkIntItem(const void* p, int n) { return pvm_pkint((int*)p, n, 1); }
 static int pkByteItem(const void* p, int n) { return pvm_pkbyte((char*)p, n, 1); }
 static int pkDoubleItem(const void* p, int n) { return pvm_pkdouble((double*)p, n, 1); }
-static int pkStrItem(const void* p, int) { return pvm_pkstr((char*)p); }
 
 static int packInt(int value)
 {
@@ -81,7 +81,7 @@ static int pvmepkmatHeadRest(const mxArray* array)
             return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing nfields.\n", rc);
         for (int j = 0; j < nfields; j++) {
             const char* field = mxGetFieldNameByNumber(array, j);
-            if ((rc = packKept(pkStrItem, field, 1, strlen(field) + 1)) < 0)
+            if ((rc = packStringKept(field)) < 0)
                 return fail("pvmepkmatHeadRest(): pvm_pkstr() failed while packing field_names.\n", rc);
         }
     }

@@ -4,6 +4,7 @@
 #include "gateway/args.h"
 #include "gateway/host.h"
 #include "gateway/operations.h"
+#include "operations/message_size.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <climits>
@@ -33,10 +34,7 @@ static int refuse(const char* what)
 
 static void startMessage(void)
 {
-    int bytes = 0, tag, tid;
-    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid) < 0)
-        bytes = 0;
-    messageBytes = bytes;
+    messageBytes = receivedMessageBytes();
 }
 
 // Sizes or indices of the block's LongType into 64-bit values. Words of
@@ -143,7 +141,7 @@ static int pvmeupkmatHeadRest(mxArray** result, int depth)
     if ((rc = upkInt(&fileFlag)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking File Flag\n", rc);
     if (fileFlag != 0)
-        return pvmeupkfile(result, (int)messageBytes);
+        return pvmeupkfile(result, messageBytes);
 
     if (classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS && !hostCanCreateNumeric(classId))
         return refuse("class id not allowed without an object image");

@@ -1,0 +1,13 @@
+// Bound for counts read from the receive buffer.
+#include "operations/message_size.h"
+#include <pvm3.h>
+
+int64_t receivedMessageBytes(void)
+{
+    int bytes = 0, tag = 0, tid = 0;
+    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid) < 0)
+        return 0;
+    if (tid == pvm_mytid())
+        return INT64_MAX;
+    return bytes;
+}

@@ -1,0 +1,76 @@
+% Send and receive between Octave tasks.
+vexa(400);
+vexa(201, 3, 0);
+w = spawn_workers('serve', 6);
+
+% 800 and 801: one worker echoes the message.
+vexa(600, 0); vexa(700, [1 2 3], 3, 1);
+check(vexa(800, w(1), 1) == 0, '800 sends');
+buf = vexa(801, w(1), 1);
+[s, col] = vexa(703, 3, 1);
+check(buf > 0 && isequal(col, [1; 2; 3]), '801 receives the echo');
+[~, bytes, tag, src] = vexa(606, buf);
+check(tag == 1 && src == w(1), '606 names the tag and sender');
+check(vexa(800, w(1), 1) == 0 && vexa(800, w(1), 1) == 0, 'the send buffer stays and is sent again');
+buf = vexa(801, -1, -1);
+check(buf > 0, '801 with -1 -1 accepts any message');
+vexa(801, -1, -1);
+
+% 806 to a 2-by-3 tid matrix reaches all six.
+vexa(600, 0); vexa(702, int32(7), 1, 1);
+check(vexa(806, reshape(w, 2, 3), 1) == 0, '806 multicasts');
+from = [];
+for k = 1:6
+  if vexa(809, -1, 1, 20, 0) > 0
+    [~, ~, ~, src] = vexa(606, vexa(603));
+    from(end + 1) = src;
+  end
+end
+check(isequal(sort(from(:)), sort(w(:))), 'each of the six got it and echoed it');
+check(vexa(806, [], 1) == 0, '806 with an empty list passes count 0');
+check(vexa(806, int32(w(1)), 1) == 0 && vexa(809, w(1), 1, 20, 0) > 0, '806 with an int32 list');
+check(~isempty(strfind(error_of(@() vexa(806, {w(1)}, 1)), 'full numeric')), '806 refuses a cell list');
+
+% 807, 808, 809.
+check(vexa(808, -1, 55) == 0, '808 returns 0 when nothing has arrived');
+tic; r = vexa(809, -1, 55, 0, 0); t0 = toc;
+check(r == 0 && t0 < 0.5, '809 with 0 s 0 us answers at once');
+tic; r = vexa(809, -1, 55, 1, 0); t1 = toc;
+check(r == 0 && t1 >= 0.9, '809 with 1 s waits about that long');
+tic; r = vexa(809, -1, 55, 1.9, 0); t2 = toc;
+check(r == 0 && t2 < 1.8, '809 truncates 1.9 s to 1 s');
+vexa(600, 0); vexa(700, 42, 1, 1); vexa(800, w(2), 1);
+for k = 1:200
+  p = vexa(807, w(2), 1);
+  if p > 0, break; end
+  pause(0.02);
+end
+before = vexa(603);
+check(p > 0 && vexa(603) == before, '807 finds the message and leaves the receive buffer alone');
+buf = vexa(808, w(2), 1);
+[s, v] = vexa(703, 1, 1);
+check(buf > 0 && v == 42, '808 takes the arrived message');
+
+% In-place encoding: the message carries the values as they were when packed.
+vexa(600, 2);
+x = (1:1000) * 1.5;
+y = int8(-3:3);
+vexa(700, x, 1000, 1);
+vexa(702, y, 7, 1);
+vexa(701, 'kept');
+x(:) = 0; clear y;
+junk = rand(1, 1e5);
+vexa(800, w(3), 1);
+vexa(801, w(3), 1);
+[s1, gx] = vexa(703, 1000, 1); [s2, gy] = vexa(705, 7, 1); [s3, gs] = vexa(704);
+check(s1 == 0 && isequal(gx', (1:1000) * 1.5), 'in-place doubles arrive as packed');
+check(s2 == 0 && isequal(gy', -3:3), 'in-place converted ints arrive as packed');
+check(s3 == 0 && strcmp(gs, 'kept'), 'in-place string arrives');
+for k = 1:50
+  vexa(600, 2); vexa(700, rand(1, 100), 100, 1);
+end
+vexa(800, w(3), 1);
+check(vexa(801, w(3), 1) > 0, 'many in-place buffers in a row');
+vexa(600, 0);
+stop_workers(w);
+done_testing();

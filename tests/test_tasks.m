@@ -1,0 +1,73 @@
+% Task operations with real Octave tasks.
+octave = getenv('VEXA_OCTAVE');
+me = vexa(400);
+vexa(201, 3, 0);  % no library error lines in the test output
+
+% 300: two-row task matrix takes the first row, trailing blanks removed.
+[n, tids] = vexa(300, char([octave '   '], 'no-such-program'), worker_args('serve'), 0, '', 1);
+check(n == 1 && numel(tids) == 1 && tids(1) > 0, '300 spawns the task of the first row');
+worker = tids(1);
+for k = 1:200
+  [~, ~, t, p, ~, f] = vexa(405, 0);
+  if any(t == worker & bitand(f, 4)), break; end
+  pause(0.05);
+end
+check(any(t == worker), '405 shows the spawned task');
+check(p(t == worker) == me, '405 gives this task as its parent');
+check(isequal(ask_worker(worker, 'vexa(401)'), me), 'the child sees this task as its parent (401)');
+
+% 300 with ntask 3 and a program that does not exist: three rows whatever started.
+[n, tids] = vexa(300, 'no-such-program-anywhere', '', 0, '', 3);
+check(n <= 0 || all(tids < 0), '300 of a missing program starts nothing');
+check(isequal(size(tids), [3 1]), '300 slot 2 has ntask rows');
+% 300 with an empty argument matrix: octave-cli starts without arguments and ends at EOF.
+[n, tids] = vexa(300, octave, '', 0, '', 1);
+check(n == 1 && tids(1) > 0, '300 with an empty argument matrix');
+
+% 301/302: the exported variable reaches a child; after 302 it does not.
+setenv('VEXA_EXPORTED', 'carried');
+check(vexa(301, 'VEXA_EXPORTED') == 0, '301 returns 0');
+child = spawn_workers('serve', 1);
+check(strcmp(ask_worker(child, 'getenv(''VEXA_EXPORTED'')'), 'carried'), 'an exported variable reaches the child');
+check(vexa(302, 'VEXA_EXPORTED') == 0, '302 returns 0');
+child2 = spawn_workers('serve', 1);
+check(isempty(ask_worker(child2, 'getenv(''VEXA_EXPORTED'')')), 'after 302 the child does not get it');
+stop_workers([child child2]);
+for code = [301 302]
+  name = {'vexa_export', 'vexa_unexport'}{code - 300};
+  expect = sprintf('vexa: %s(): expected single string as input', name);
+  check(strcmp(error_of(@() vexa(code, ['AB'; 'CD'])), expect), sprintf('%d with two rows', code));
+  check(strcmp(error_of(@() vexa(code, 12)), expect), sprintf('%d with a number', code));
+end
+
+% 303: off with no input and with 0, on with 1.
+check(vexa(303) == 0 && vexa(303, 0) == 0 && vexa(303, 1) == 0 && vexa(303) == 0, '303 switches and returns the status');
+
+% 501 task exit notification, then 304 kill.
+check(vexa(501, 1, 77, 1, worker) == 0, '501 PvmTaskExit on the worker');
+check(vexa(304, worker) == 0, '304 kills the worker');
+% Octave holds SIGTERM back while a MEX call waits in a receive: wake it up.
+vexa(600, 0); vexa(800, worker, 1);
+buf = vexa(809, -1, 77, 20, 0);
+check(buf > 0, 'the task-exit notification arrives');
+[s, who] = vexa(705, 1, 1);
+check(s == 0 && who == worker, 'the notification names the task that ended');
+check(vexa(402, worker) < 0, '402 on the killed task is negative');
+
+% 501 reads the list in column-major order, truncated; a short list is refused.
+w = spawn_workers('serve', 2);
+check(vexa(501, 1, 78, 2, [w(1) + 0.9, w(2)]) == 0, '501 with two ids');
+check(vexa(500, w(1), 9) == 0, '500 sends SIGKILL');
+buf = vexa(809, -1, 78, 20, 0);
+[s, who] = vexa(705, 1, 1);
+check(buf > 0 && who == w(1), '500 ended the task and 501 (truncated id) told us');
+check(~isempty(strfind(error_of(@() vexa(501, 1, 79, 3, w(2))), 'count exceeds')), '501 with count beyond the list is refused');
+check(~isempty(strfind(error_of(@() vexa(501, 1, 79, 1, {w(2)})), 'full numeric')), '501 with a cell list is refused');
+check(vexa(501, 1, 80, 1, int32(w(2))) == 0, '501 with an int32 list works');
+stop_workers(w(2));
+check(vexa(809, -1, 80, 20, 0) > 0, 'the int32-listed task reported its exit');
+
+% Negative ntask is refused before anything is allocated; a library failure is a status.
+check(~isempty(strfind(error_of(@() vexa(300, octave, '', 0, '', -1)), 'must not be negative')), '300 with ntask -1');
+check(vexa(305) == 0, '305 leaves');
+done_testing();
