@@ -235,6 +235,9 @@ int pvme_halt(void)
         return rc;
     }
     pvm_exit();
+    // The library keeps the halted daemon's socket in PVMSOCK (pvm_start_pvmd
+    // sets it), and would try only that one when this process next enrols.
+    unsetenv("PVMSOCK");
     return 0;
 }
 

@@ -31,12 +31,16 @@ run_pids() {
 }
 
 cleanup() {
-    local pids
+    local pids p sockets=""
     pids=$(run_pids)
+    # A daemon killed here cannot remove its socket, /tmp/pvmtmp<pid>.0.
+    for p in $pids; do
+        [ "$(cat /proc/$p/comm 2>/dev/null)" = pvmd ] && sockets="$sockets /tmp/pvmtmp$p.0"
+    done
     [ -n "$pids" ] && kill -TERM $pids 2>/dev/null && sleep 0.3
     pids=$(run_pids)
     [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
-    rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID"
+    rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID" $sockets
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,0 +1,92 @@
+% Daemon control from Octave: default host file, start, halt, membership, exit hooks.
+tmp = getenv('TEMP');
+deffile = fullfile(tmp, ['pvmedefconf.' user_name()]);
+halt_text = sprintf(['pvmeAtExitpvmhalt(): this process is dying or losing its linkage to PVM.\n' ...
+                     'It has started PVM, but not halted.\nPossibly PVM is still running.\n']);
+
+% 106: the lines, each with a line end; an empty matrix truncates.
+check(vexa(106, char('first line', 'second')) == 0, '106 returns 0');
+check(strcmp(fileread(deffile), sprintf('first line\nsecond\n')), '106 writes each line with a line end');
+check(vexa(106, '') == 0 && isempty(fileread(deffile)), '106 with an empty matrix leaves an empty file');
+other = fullfile(tmp, 'other'); mkdir(other);
+setenv('TMP', other);
+vexa(106, 'x');
+check(strcmp(fileread(deffile), sprintf('x\n')) && ~exist(fullfile(other, ['pvmedefconf.' user_name()]), 'file'), 'TEMP wins over TMP');
+unsetenv('TEMP');
+vexa(106, 'in tmp');
+tmpfile = fullfile(other, ['pvmedefconf.' user_name()]);
+check(strcmp(fileread(tmpfile), sprintf('in tmp\n')), 'TMP is used when TEMP is unset');
+delete(tmpfile); rmdir(other);
+unsetenv('TMP');
+out = evalc('s = vexa(106, ''y'');');
+check(s == -100 && strcmp(out, sprintf('pvme_default_config(): no TEMP or TMP set .\n')), '106 with neither set');
+out = evalc('s = vexa(105, ''d'', 0);');
+check(s == -100 && strcmp(out, sprintf('pvme_start_pvmd(): no TEMP or TMP set .\n')), '105 d with neither set');
+setenv('TEMP', tmp); setenv('TMP', tmp);
+setenv('TEMP', repmat('/x', 1, 140));
+out = evalc('s = vexa(106, ''y'');');
+check(s == -100 && strcmp(out, sprintf('pvme_default_config(): sprintf() failed.\n')), '106 refuses a path longer than 271 characters');
+setenv('TEMP', tmp);
+% A link at the default file's name is not followed.
+delete(deffile);
+target = fullfile(tmp, 'target');
+fid = fopen(target, 'w'); fprintf(fid, 'keep\n'); fclose(fid);
+symlink(target, deffile);
+out = evalc('s = vexa(106, ''z'');');
+check(s == -100 && strcmp(out, sprintf('pvme_default_config(): fopen() failed.\n')) && strcmp(fileread(target), sprintf('keep\n')), '106 refuses a symbolic link');
+delete(deffile); delete(target);
+check(strcmp(error_of(@() vexa(106, [1 2])), 'vexa: vexae_default_config(): strmat2str() failed.'), '106 with numbers');
+check(strcmp(error_of(@() vexa(105, [1 2], 0)), 'vexa: vexae_start_pvmd(): strmat2str failed.'), '105 with numbers');
+
+% 105 "d" after 106: the daemon reads the host file 106 wrote (the speed set there shows in 404).
+vexa(106, sprintf('%s sp=4321', gethostname()));
+check(vexa(105, 'd  ', 0) == 0, '105 with "d" padded with blanks starts the daemon');
+[s, nhost, ~, ~, ~, ~, speed] = vexa(404);
+check(s == 0 && nhost == 1 && speed(1) == 4321, 'the daemon used the default host file');
+check(vexa(107) == 1, '107 answers 1 while it runs');
+vexa(201, 3, 0);
+check(vexa(105, '', 0) == -28, 'a second start gives PvmDupHost');
+check(vexa(104) == 0, '104 halts and this Octave survives');
+check(wait_until_gone() && vexa(107) == 0, '107 answers 0 after the halt');
+
+% The other cases of 105.
+hostfile = fullfile(tmp, 'hosts');
+fid = fopen(hostfile, 'w'); fclose(fid);
+check(vexa(105, hostfile, 1) == 0, '105 with a readable file');
+delete(hostfile);
+vexa(104); wait_until_gone();
+out = evalc('s = vexa(105, char(''d'', ''/no/such/file''), 0);');
+check(s == -100 && strcmp(out, sprintf('pvme_start_pvmd(): damon startup failed\n')) && vexa(107) == 0, '105 with d first and an unreadable last row does not start');
+check(vexa(105, char('* sp=1000', '&nosuchhost'), 0) == 0, '105 with two inline host lines');
+check(isempty(glob(fullfile(tmp, 'pvmehosts*'))), 'the temporary host file is gone after the start');
+vexa(104); wait_until_gone();
+check(vexa(105, '', 0) == 0, '105 with an empty matrix');
+vexa(104); wait_until_gone();
+delete(deffile);
+s = vexa(105, 'd', 0);
+check(isnumeric(s) && s ~= -100, '105 d without a default host file returns the library result');
+if s == 0, vexa(104); wait_until_gone(); end
+check(~isempty(strfind(error_of(@() vexa(105, 'd')), 'reads 2 inputs')), '105 without the block flag is refused');
+
+% Exit hooks, each in a child Octave that leaves its daemon running; this
+% process halts each one without having started it.
+out = octave_child('vexa(105, '''', 0);');
+check(numel(strfind(out, halt_text)) == 1, 'exit without a halt prints the halt warning');
+check(vexa(104) == 0 && wait_until_gone(), '104 halts a daemon this gateway did not start');
+out = octave_child('vexa(1302); vexa(105, '''', 0);');
+h = strfind(out, 'pvmeAtExitpvmhalt'); l = strfind(out, 'vexaAtExitWarning');
+check(numel(h) == 1 && numel(l) == 1 && h < l, 'link then start: halt text first');
+vexa(104); wait_until_gone();
+out = octave_child('vexa(105, '''', 0); vexa(1302);');
+h = strfind(out, 'pvmeAtExitpvmhalt'); l = strfind(out, 'vexaAtExitWarning');
+check(numel(h) == 1 && numel(l) == 1 && l < h, 'start then link: warning first');
+vexa(104); wait_until_gone();
+out = octave_child(['vexa(1302); vexa(105, '''', 0); vexa(305); system(''echo halt | pvm > /dev/null 2>&1''); ' ...
+                    'pause(1); s = vexa(105, '''', 0); printf(''status=%d\n'', s);']);
+check(~isempty(strfind(out, 'atExitSubscribe(): Can''t subscribe exit function. Maximum number reached.')) && ...
+      ~isempty(strfind(out, 'pvmestartpvmd(): atExitSubscribed() failed.')) && ~isempty(strfind(out, 'status=-100')), ...
+      'a third subscription: the registry is full and the start gives -100');
+vexa(104); wait_until_gone();
+out = octave_child('vexa(105, '''', 0); vexa(104);');
+check(isempty(strfind(out, 'pvmeAtExitpvmhalt')), 'no halt warning after a halt');
+done_testing();
