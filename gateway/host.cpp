@@ -57,11 +57,12 @@ int hostWriteImage(const char* path, const mxArray* value)
     return saved ? 0 : -1;
 }
 
+// load finds the format by itself, and so also opens the compressed image.
 mxArray* hostLoadImage(const char* path)
 {
-    mxArray* args[3] = { mxCreateString(path), mxCreateString("-binary"), mxCreateString("t") };
+    mxArray* args[2] = { mxCreateString(path), mxCreateString("t") };
     mxArray* loaded = nullptr;
-    bool ok = callTrapped(1, &loaded, 3, args, "load");
+    bool ok = callTrapped(1, &loaded, 2, args, "load");
     for (mxArray* a : args)
         mxDestroyArray(a);
     return ok ? loaded : nullptr;
