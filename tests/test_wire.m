@@ -1,0 +1,92 @@
+% The exact items of array blocks, and blocks as a peer with 4-byte sizes sends them.
+vexa(400);
+vexa(201, 3, 0);
+
+function w = words_of_value(v, name)
+  vexa(600, 0); vexa(706, v, name); readback(); w = buffer_words();
+end
+function w = words_of_items(items)
+  vexa(600, 0); pack_items(items); readback(); w = buffer_words();
+end
+% Which bits of each word an item list defines: byte items leave the pad
+% bytes of their last word to the library.
+function m = item_mask(items)
+  m = zeros(0, 1);
+  for k = 1:rows(items)
+    [kind, v] = items{k, :};
+    switch kind
+      case {'int', 'ushort', 'float'}, m = [m; repmat(2^32 - 1, numel(v), 1)];
+      case {'word', 'double'}, m = [m; repmat(2^32 - 1, 2 * numel(v), 1)];
+      case {'bytes', 'str'}
+        n = numel(v) + strcmp(kind, 'str');
+        if strcmp(kind, 'str'), m = [m; 2^32 - 1]; end
+        last = mod(n, 4);
+        words = repmat(2^32 - 1, ceil(n / 4), 1);
+        if last, words(end) = 2^32 - 2^(32 - 8 * last); end
+        m = [m; words];
+    end
+  end
+end
+function same = same_words(a, b, mask)
+  u = @(x) uint32(mod(x, 2^32));
+  same = numel(a) == numel(b) && numel(a) == numel(mask) && isequal(bitand(u(a), uint32(mask)), bitand(u(b), uint32(mask)));
+end
+
+empty_name = {'int', 1; 'bytes', 0};
+cases = {
+  '1-by-2 double', [1 2], 'a', {'int', 2; 'bytes', [double('a') 0]; 'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [1 2]; 'int', 0; 'double', [1 2]};
+  '0-by-0 double', [], '', [empty_name; {'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [0 0]; 'int', 0; 'double', []}];
+  'cell holding a char', {'hi'}, 'c', {'int', 2; 'bytes', [99 0]; 'int', 1; 'int', 1; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; ...
+       'int', 1; 'bytes', 0; 'int', 1; 'int', 4; 'int', 0; 'int', 0; 'int', 2; 'word', [1 2]; 'int', 0; 'ushort', double('hi')};
+  '2-by-1 struct, fields A then B', struct('A', {1; 2}, 'B', {'x'; 'y'}), 's', ...
+      [{'int', 2; 'bytes', [115 0]; 'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [2 1]; 'int', 0; 'int', 2; 'str', 'A'; 'str', 'B'}; ...
+       empty_name; {'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'double', 1}; ...
+       empty_name; {'int', 1; 'int', 4; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'ushort', double('x')}; ...
+       empty_name; {'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'double', 2}; ...
+       empty_name; {'int', 1; 'int', 4; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'ushort', double('y')}];
+  'sparse 3-by-3', sparse([1 3], [1 2], [5 6], 3, 3), 'p', {'int', 2; 'bytes', [112 0]; 'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [3 3]; ...
+       'int', 1; 'int', 2; 'word', [0 2]; 'word', [0 1 2 2]; 'double', [5 6]};
+  'complex single', single([1+2i 3-4i]), 'z', {'int', 2; 'bytes', [122 0]; 'int', 1; 'int', 7; 'int', 0; 'int', 1; 'int', 2; 'word', [1 2]; 'int', 0; ...
+       'float', [1 3]; 'float', [2 -4]};
+  'sparse logical', sparse(logical([1 0; 0 1])), 'l', {'int', 2; 'bytes', [108 0]; 'int', 1; 'int', 3; 'int', 0; 'int', 0; 'int', 2; 'word', [2 2]; ...
+       'int', 1; 'int', 2; 'word', [0 1]; 'word', [0 1 2]; 'bytes', [1 1]};
+  'int16 row', int16([-1 2]), 'i', {'int', 2; 'bytes', [105 0]; 'int', 1; 'int', 10; 'int', 0; 'int', 0; 'int', 2; 'word', [1 2]; 'int', 0; 'int', [-1 2]};
+};
+for k = 1:rows(cases)
+  [label, v, name, items] = cases{k, :};
+  check(same_words(words_of_value(v, name), words_of_items(items), item_mask(items)), ['wire items: ' label]);
+end
+% A cell element that holds nothing ends at ClassId -1 (Octave code cannot make
+% one, but a peer can send one): it comes back as an empty place.
+vexa(600, 0);
+pack_items({'int', 2; 'bytes', [101 0]; 'int', 1; 'int', 1; 'int', 0; 'int', 2; 'word', [1 2]; 'int', 0; ...
+            'int', 1; 'bytes', 0; 'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'double', 7; ...
+            'int', 1; 'bytes', 0; 'int', 1; 'int', -1});
+readback();
+[a, n, s] = vexa(707);
+check(s == 0 && iscell(a) && isequal(size(a), [1 2]) && a{1} == 7 && isempty(a{2}), 'an empty cell element (ClassId -1) decodes');
+vexa(600, 0); pack_items({'int', 1; 'bytes', 0; 'int', 1; 'int', -1}); readback();
+[a, n, s] = vexa(707);
+check(s == 0 && isempty(a), 'a top-level block with no array gives status 0');
+% A function handle: ClassId 16, File Flag 1, then the image in 16384-byte blocks.
+w = words_of_value(@(x) x + 1, 'f');
+head = [2; 102 * 2^24; 1; 16; 1];
+nbytes = w(6);
+check(isequal(w(1:5), head) && w(7) == 16384 && w(8) == ceil(nbytes / 16384) && numel(w) == 8 + ceil(nbytes / 4), 'wire items: function handle');
+
+% LongType 0 (4-byte sizes and indices) and any other value (low 32 bits).
+peer = {
+  'double', [1 2; 3 4], {'int', 2; 'bytes', [120 0]; 'int', 0; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'int', [2 2]; 'int', 0; 'double', [1 3 2 4]};
+  'sparse', sparse([1 3], [1 2], [5 6], 3, 3), {'int', 2; 'bytes', [120 0]; 'int', 0; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'int', [3 3]; ...
+      'int', 1; 'int', 2; 'int', [0 2]; 'int', [0 1 2 2]; 'double', [5 6]};
+  'cell', {int8(3)}, {'int', 2; 'bytes', [120 0]; 'int', 0; 'int', 1; 'int', 0; 'int', 2; 'int', [1 1]; 'int', 0; ...
+      'int', 1; 'bytes', 0; 'int', 0; 'int', 8; 'int', 0; 'int', 0; 'int', 2; 'int', [1 1]; 'int', 0; 'bytes', 3};
+  'LongType 7', zeros(2, 3), {'int', 2; 'bytes', [120 0]; 'int', 7; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [2 + 2^40, 3 + 2^33]; 'int', 0; 'double', zeros(1, 6)};
+};
+for k = 1:rows(peer)
+  [label, v, items] = peer{k, :};
+  vexa(600, 0); pack_items(items); readback();
+  [a, n, s] = vexa(707);
+  check(s == 0 && strcmp(n, 'x') && same_array(a, v), ['peer block decodes: ' label]);
+end
+done_testing();
