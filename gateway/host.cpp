@@ -16,6 +16,11 @@ bool hostCanCreateNumeric(int classId)
            (classId >= mxDOUBLE_CLASS && classId <= mxUINT64_CLASS);
 }
 
+bool hostCanHoldComplex(int classId)
+{
+    return classId == mxDOUBLE_CLASS || classId == mxSINGLE_CLASS;
+}
+
 void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n)
 {
     const unsigned char* c = (const unsigned char*)mxGetData(a);

@@ -14,6 +14,8 @@ enum {
 int hostClassId(const mxArray* a);
 // Whether mxCreateNumericArray may be asked for this class (Octave aborts on 0 and 5).
 bool hostCanCreateNumeric(int classId);
+// Whether the host holds complex arrays of this class (Octave: double and single only).
+bool hostCanHoldComplex(int classId);
 // Char data as 16-bit code units and back; this host's mxChar is one byte.
 void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n);
 void hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);

@@ -150,6 +150,8 @@ static int pvmeupkmatHeadRest(mxArray** result, int depth)
     if (classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS &&
         (rc = upkInt(&complexFlag)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ComplexFlag\n", rc);
+    if (complexFlag && classId != mxLOGICAL_CLASS && classId != mxCHAR_CLASS && !hostCanHoldComplex(classId))
+        return refuse("complex data of a class this host holds only as real");
     if ((rc = upkInt(&ndim)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ndim\n", rc);
     if (ndim < 2 || (int64_t)ndim * 4 > messageBytes)
