@@ -58,10 +58,16 @@ fi
 
 cd "$work"
 timeout -k 10 "${VEXA_TEST_TIMEOUT:-600}" "$VEXA_OCTAVE" --norc --no-window-system -q \
-    --eval "addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');" </dev/null
-rc=$?
+    --eval "addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');" </dev/null 2>&1 | tee "$work/pvmd.log"
+rc=${PIPESTATUS[0]}
 [ $rc = 124 ] && echo "test timed out"
-leftover=$(ls "$work" | grep -v '^pvmd.out$' | grep -v '^\.\?$' || true)
+# A script that stops early must not pass: it has to reach its closing count.
+if ! grep -Eq '^[0-9]+ passed, 0 failed$' "$work/pvmd.log"; then
+    echo "FAIL the script did not reach its closing count"
+    [ $rc = 0 ] && rc=1
+fi
+rm -f "$work/pvmd.log"
+leftover=$(ls "$work" | grep -v '^pvmd.out$' || true)
 if [ -n "$leftover" ]; then
     echo "FAIL temporary files left behind: $leftover"
     [ $rc = 0 ] && rc=1

@@ -30,8 +30,18 @@ static void lock_persistent(void)
         mexErrMsgTxt("lock_persistent(): atExitSubscribe() failed.\nThis is a bug probably. Please report it.\n");
 }
 
+// While the module is being dropped (atExit) the host has already unlocked
+// it, and an error raised there would abort the interpreter: nothing is checked then.
+static bool droppingModule;
+
 static void unlock_persistent(void)
 {
+    if (droppingModule) {
+        if (mexIsLocked())
+            mexUnlock();
+        atExitUnsubscribe(persistentAtExit);
+        return;
+    }
     if (!mexIsLocked())
         mexErrMsgTxt("unlock_persistent(): persistent is already unlocked.\nThis is a bug probably. Please report it.\n");
     mexUnlock();
@@ -171,7 +181,9 @@ static void persistentAtExit(void)
     mexPrintf("persistentAtExit(): persistent.mex is cleared from Matlab in an unexpected way.\n"
               "The following persistent variables are getting lost:\n");
     listPersVars();
+    droppingModule = true;
     clearPersVars();
+    droppingModule = false;
 }
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
