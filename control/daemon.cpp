@@ -109,6 +109,20 @@ int pvme_default_config(int count, char** lines)
     return 0;
 }
 
+// The daemon is forked from this thread and keeps its signal mask, and Octave
+// blocks SIGCHLD, SIGTERM and others here: a daemon started with that mask
+// never reaps the tasks it spawned. It is started with nothing blocked.
+static int startDaemon(int argc, char** argv, int block)
+{
+    sigset_t none, previous;
+    sigemptyset(&none);
+    bool masked = pthread_sigmask(SIG_SETMASK, &none, &previous) == 0;
+    int rc = pvm_start_pvmd(argc, argv, block);
+    if (masked)
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return rc;
+}
+
 static int afterStart(int rc)
 {
     if (rc != 0)
@@ -158,7 +172,7 @@ static int startFromLines(int count, char** lines, int block)
     }
     fclose(f);
     char* argv[2] = { name, nullptr };
-    int rc = pvm_start_pvmd(1, argv, block);
+    int rc = startDaemon(1, argv, block);
     if (rc == 0 && atExitSubscribe(pvmeAtExitpvmhalt) < 0) {
         mexPrintf("pvmestartpvmd(): atExitSubscribed() failed.\n");
         rc = GATEWAY_FAILED;
@@ -173,7 +187,7 @@ static int startFromLines(int count, char** lines, int block)
 int pvme_start_pvmd(int count, char** args, int block)
 {
     if (count == 0)
-        return afterStart(pvm_start_pvmd(0, args, block));
+        return afterStart(startDaemon(0, args, block));
     if (count == 1 && strcmp(args[0], "d") == 0) {
         const char* dir = temporaryDirectory();
         if (!dir) {
@@ -186,10 +200,10 @@ int pvme_start_pvmd(int count, char** args, int block)
             return GATEWAY_FAILED;
         }
         char* argv[2] = { path, nullptr };
-        return afterStart(pvm_start_pvmd(1, argv, block));
+        return afterStart(startDaemon(1, argv, block));
     }
     if (isReadable(args[count - 1]))
-        return afterStart(pvm_start_pvmd(count, args, block));
+        return afterStart(startDaemon(count, args, block));
     if (strcmp(args[0], "d") == 0) {
         mexPrintf("pvme_start_pvmd(): damon startup failed\n");
         return GATEWAY_FAILED;

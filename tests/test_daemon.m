@@ -46,6 +46,11 @@ check(s == 0 && nhost == 1 && speed(1) == 4321, 'the daemon used the default hos
 check(vexa(107) == 1, '107 answers 1 while it runs');
 vexa(201, 3, 0);
 check(vexa(105, '', 0) == -28, 'a second start gives PvmDupHost');
+% Tasks of a daemon started from Octave are reaped when they end.
+[n, w] = vexa(306, getenv('VEXA_OCTAVE'), worker_args('serve'), 0, '', 1);
+stop_workers(w);
+[~, ~, listed] = vexa(405, 0);
+check(n == 1 && ~any(listed == w), 'a task of a daemon started here is gone once it has ended');
 check(vexa(104) == 0, '104 halts and this Octave survives');
 check(wait_until_gone() && vexa(107) == 0, '107 answers 0 after the halt');
 
