@@ -41,6 +41,7 @@ VEXA_OP(vexa_setrbuf)
     UNUSED_ARGS;
     int bufid = argInt(prhs[0]);
     mxArray* s = makeScalar(plhs, 0, 0);
+    flushStaged(bufid);
     setScalar(s, pvm_setrbuf(bufid));
 }
 
@@ -51,6 +52,7 @@ VEXA_OP(vexa_bufinfo)
     int bufid = argInt(prhs[0]);
     int bytes = 0, msgtag = 0, tid = 0;
     mxArray* s = makeScalar(plhs, 0, 0);
+    flushStaged(bufid);
     int rc = pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
     setScalar(s, rc);
     if (rc < 0)

@@ -1,34 +1,26 @@
-// Private copies of data packed into in-place send buffers, per buffer id.
+// Staging and keeping the data of in-place send buffers, per buffer id.
 #include "operations/inplace_keep.h"
 #include "mex.h"
 #include <pvm3.h>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 struct KeptBlock {
     KeptBlock* next;
-    // the copied bytes follow
+    // the bytes follow
 };
 
 struct KeptBuffer {
-    int bufid;        // 0: free entry
-    KeptBlock* blocks;
+    int bufid;           // 0: free entry
+    KeptBlock* blocks;   // handed to the library, alive until the buffer goes
+    KeptBlock* stage;    // items gathered since the last flush
+    size_t used, capacity;
 };
 
-enum { KEPT_BUFFERS = 64 };
+enum { KEPT_BUFFERS = 64, GATEWAY_FAILED = -100 };
 static KeptBuffer keptBuffers[KEPT_BUFFERS];
-
-static void freeBlocks(KeptBuffer* entry)
-{
-    KeptBlock* b = entry->blocks;
-    while (b) {
-        KeptBlock* next = b->next;
-        free(b);
-        b = next;
-    }
-    entry->blocks = nullptr;
-    entry->bufid = 0;
-}
 
 // pvm_getminfo reports a buffer's encoding in the library's own numbering,
 // in which a buffer made with PvmDataInPlace carries this value (PVM 3.4).
@@ -41,81 +33,152 @@ static bool isInPlace(int bufid)
     return bufid > 0 && pvm_getminfo(bufid, &info) >= 0 && info.enc == LIBRARY_ENCODING_INPLACE;
 }
 
-// Entries whose buffer is gone (freed behind the gateway's back) are dropped.
+static void freeEntry(KeptBuffer* e)
+{
+    KeptBlock* b = e->blocks;
+    while (b) {
+        KeptBlock* next = b->next;
+        free(b);
+        b = next;
+    }
+    free(e->stage);
+    memset(e, 0, sizeof *e);
+}
+
+static KeptBuffer* findEntry(int bufid)
+{
+    for (KeptBuffer& e : keptBuffers)
+        if (e.bufid == bufid && bufid > 0)
+            return &e;
+    return nullptr;
+}
+
+// Entries whose buffer the library freed behind the gateway's back are dropped.
 static void sweepGone(void)
 {
     for (KeptBuffer& e : keptBuffers)
         if (e.bufid && !isInPlace(e.bufid))
-            freeBlocks(&e);
+            freeEntry(&e);
 }
 
 static KeptBuffer* entryFor(int bufid)
 {
-    KeptBuffer* freeEntry = nullptr;
-    for (KeptBuffer& e : keptBuffers) {
-        if (e.bufid == bufid)
-            return &e;
-        if (!e.bufid && !freeEntry)
-            freeEntry = &e;
-    }
-    if (!freeEntry) {
-        sweepGone();
-        for (KeptBuffer& e : keptBuffers)
-            if (!e.bufid) {
-                freeEntry = &e;
-                break;
+    KeptBuffer* e = findEntry(bufid);
+    if (e)
+        return e;
+    for (int pass = 0; pass < 2; pass++) {
+        for (KeptBuffer& f : keptBuffers)
+            if (!f.bufid) {
+                f.bufid = bufid;
+                return &f;
             }
+        sweepGone();
     }
-    if (freeEntry)
-        freeEntry->bufid = bufid;
-    return freeEntry;
+    return nullptr;
 }
 
-const void* keepForSendBuffer(const void* data, size_t bytes)
+static char* stagedBytes(KeptBuffer* e)
+{
+    return (char*)(e->stage + 1);
+}
+
+static bool reserve(KeptBuffer* e, size_t more)
+{
+    if (e->stage && e->used + more <= e->capacity)
+        return true;
+    size_t capacity = e->capacity ? e->capacity : 4096;
+    while (capacity < e->used + more)
+        capacity *= 2;
+    KeptBlock* grown = (KeptBlock*)realloc(e->stage, sizeof(KeptBlock) + capacity);
+    if (!grown)
+        return false;
+    e->stage = grown;
+    e->capacity = capacity;
+    return true;
+}
+
+static int stage(KeptBuffer* e, const void* data, int nitem, int stride, size_t size)
+{
+    if (nitem < 0)
+        return PvmBadParam;
+    if (!reserve(e, (size_t)nitem * size)) {
+        mexPrintf("vexa: could not keep the packed data\n");
+        return GATEWAY_FAILED;
+    }
+    const char* src = (const char*)data;
+    char* dst = stagedBytes(e) + e->used;
+    if (stride == 1) {
+        memcpy(dst, src, (size_t)nitem * size);
+    } else {
+        for (int i = 0; i < nitem; i++)
+            memcpy(dst + (size_t)i * size, src + (int64_t)i * stride * (int64_t)size, size);
+    }
+    e->used += (size_t)nitem * size;
+    return 0;
+}
+
+int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size)
 {
     int sbuf = pvm_getsbuf();
     if (!isInPlace(sbuf))
-        return data;
-    KeptBuffer* entry = entryFor(sbuf);
-    if (!entry) {
+        return pack(data, nitem, stride);
+    KeptBuffer* e = entryFor(sbuf);
+    if (!e) {
         mexPrintf("vexa: too many in-place send buffers in use\n");
-        return nullptr;
+        return GATEWAY_FAILED;
     }
-    KeptBlock* b = (KeptBlock*)malloc(sizeof(KeptBlock) + (bytes ? bytes : 1));
-    if (!b)
-        return nullptr;
-    if (bytes)
-        memcpy(b + 1, data, bytes);
-    b->next = entry->blocks;
-    entry->blocks = b;
-    return b + 1;
+    return stage(e, data, nitem, stride, size);
+}
+
+int packStringItem(const char* text)
+{
+    int sbuf = pvm_getsbuf();
+    if (!isInPlace(sbuf))
+        return pvm_pkstr((char*)text);
+    KeptBuffer* e = entryFor(sbuf);
+    if (!e) {
+        mexPrintf("vexa: too many in-place send buffers in use\n");
+        return GATEWAY_FAILED;
+    }
+    size_t length = strlen(text) + 1;
+    if (length > (size_t)INT_MAX)
+        return PvmBadParam;
+    int n = (int)length;
+    int rc = stage(e, &n, 1, 1, sizeof n);
+    return rc < 0 ? rc : stage(e, text, n, 1, 1);
+}
+
+int flushStaged(int bufid)
+{
+    KeptBuffer* e = findEntry(bufid);
+    if (!e || e->used == 0)
+        return 0;
+    if (e->used > (size_t)INT_MAX)
+        return PvmBadParam;
+    int previous = pvm_setsbuf(bufid);
+    int rc = pvm_pkbyte(stagedBytes(e), (int)e->used, 1);
+    if (previous >= 0 && previous != bufid)
+        pvm_setsbuf(previous);
+    if (rc < 0)
+        return rc;
+    // The library now points into the stage: it becomes a kept block.
+    e->stage->next = e->blocks;
+    e->blocks = e->stage;
+    e->stage = nullptr;
+    e->used = e->capacity = 0;
+    return 0;
 }
 
 void releaseKept(int bufid)
 {
-    if (bufid <= 0)
-        return;
-    for (KeptBuffer& e : keptBuffers)
-        if (e.bufid == bufid)
-            freeBlocks(&e);
+    KeptBuffer* e = findEntry(bufid);
+    if (e)
+        freeEntry(e);
 }
 
 void releaseAllKept(void)
 {
     for (KeptBuffer& e : keptBuffers)
         if (e.bufid)
-            freeBlocks(&e);
-}
-
-int packStringKept(const char* text)
-{
-    if (!isInPlace(pvm_getsbuf()))
-        return pvm_pkstr((char*)text);
-    int length = (int)strlen(text) + 1;
-    const void* keptLength = keepForSendBuffer(&length, sizeof length);
-    const void* keptText = keptLength ? keepForSendBuffer(text, length) : nullptr;
-    if (!keptText)
-        return -100;
-    int rc = pvm_pkint((int*)keptLength, 1, 1);
-    return rc < 0 ? rc : pvm_pkbyte((char*)keptText, length, 1);
+            freeEntry(&e);
 }

@@ -1,19 +1,27 @@
-// Packing into a send buffer of in-place encoding: the library keeps a pointer
-// to the packed data until the message is sent, so what it points to must
-// outlive the gateway call. Every pack goes through keepForSendBuffer, which
-// returns the data itself for the other encodings and otherwise a private copy
-// that lives until the buffer is freed (or replaced by pvm_initsend).
+// Packing into send buffers of in-place encoding (PvmDataInPlace).
+//
+// The library keeps a pointer to packed data until the message is sent, and
+// PVM 3.4.6 crashes on send once an in-place message holds a few dozen
+// fragments (one per pack call). So for such a buffer the gateway gathers
+// every item, in the encoding's own layout (native bytes, nothing between
+// items), into a private staging block, and hands the library that block as
+// one byte item just before the buffer is sent, stored, read back or asked
+// about. The blocks live until the buffer is freed, replaced by pvm_initsend,
+// or the process leaves the virtual machine. Other encodings pack directly.
 #pragma once
 #include <cstddef>
 
-// Null only when the copy cannot be made (out of memory or too many buffers).
-const void* keepForSendBuffer(const void* data, size_t bytes);
-// The library has freed this buffer (or will not use its data again).
+typedef int (*PackCall)(const void* data, int nitem, int stride);
+
+// Packs nitem items of `size` bytes, `stride` items apart, into the active
+// send buffer; the library's status, or -100 when no private copy could be made.
+int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size);
+// A zero-terminated string, as pvm_pkstr packs it (an int length, terminator
+// included, then the bytes).
+int packStringItem(const char* text);
+
+// Hands the staged items of this buffer to the library (no-op for others).
+int flushStaged(int bufid);
+// The library has freed this buffer: its blocks go too.
 void releaseKept(int bufid);
 void releaseAllKept(void);
-
-// pvm_pkstr into an in-place buffer would keep a pointer to the library's own
-// stack copy of the length: there the string goes as its two parts, an int
-// length (terminator included) and the bytes, which is what pvm_pkstr sends
-// and pvm_upkstr reads. Returns the library's status, or -100 when no copy could be kept.
-int packStringKept(const char* text);

@@ -35,7 +35,14 @@ static void entryOperation(mxArray* plhs[], const mxArray* prhs[], EntryCall cal
     mxFree(name);
 }
 
-VEXA_OP(vexa_putinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, pvm_putinfo, "vexa_putinfo"); }
+// A staged in-place buffer is completed before the library copies it.
+static int putStaged(char* name, int bufid, int flags)
+{
+    int rc = flushStaged(bufid);
+    return rc < 0 ? rc : pvm_putinfo(name, bufid, flags);
+}
+
+VEXA_OP(vexa_putinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, putStaged, "vexa_putinfo"); }
 VEXA_OP(vexa_delinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, pvm_delinfo, "vexa_delinfo"); }
 
 // The fetched entry becomes the receive buffer; the previous one is freed.

@@ -12,7 +12,8 @@ VEXA_OP(vexa_send)
     int tid = argInt(prhs[0]);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_send(tid, msgtag));
+    int rc = flushStaged(pvm_getsbuf());
+    setScalar(s, rc < 0 ? rc : pvm_send(tid, msgtag));
 }
 
 // A task list of any numeric class is read element by element, never past its data.
@@ -23,7 +24,8 @@ VEXA_OP(vexa_mcast)
     int* tids = argTidList(prhs[0], "vexa_mcast()", &ntask);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_mcast(tids, ntask, msgtag));
+    int rc = flushStaged(pvm_getsbuf());
+    setScalar(s, rc < 0 ? rc : pvm_mcast(tids, ntask, msgtag));
     mxFree(tids);
 }
 

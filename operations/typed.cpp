@@ -130,14 +130,7 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
         convertArray(type, a, n, temp);
         block = temp;
     }
-    size_t selected = (nitem > 0 && span > 0) ? (size_t)span : 0;
-    const void* packed = keepForSendBuffer(block, selected * type->size);
-    if (!packed) {
-        mexPrintf("%s: could not keep the packed data\n", type->name);
-        setScalar(status, -100);
-    } else {
-        setScalar(status, type->pack(packed, nitem, stride));
-    }
+    setScalar(status, packItem(type->pack, block, nitem, stride, type->size));
     if (temp)
         mxFree(temp);
 }
@@ -223,10 +216,7 @@ VEXA_OP(vexa_pkstr)
     if (mxIsChar(a))
         mxGetString(a, text, n + 1);
     mxArray* status = makeScalar(plhs, 0, 0);
-    int rc = packStringKept(text);
-    if (rc == -100)
-        mexPrintf("vexa_pkstr: could not keep the packed data\n");
-    setScalar(status, rc);
+    setScalar(status, packStringItem(text));
     mxFree(text);
 }
 

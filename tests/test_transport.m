@@ -38,6 +38,28 @@ for k = 1:rows(values)
   [wstatus, ~, us2] = vexa(707);
   check(us == 0 && us2 == 0 && wstatus == 0 && strcmp(gname, name) && same_array(v, got), ['round trip through a task: ' name]);
 end
+% The raw and in-place encodings carry every class too (an in-place message
+% of many items is gathered into one block before it is sent).
+for enc = [1 2]
+  for k = 1:rows(values)
+    [name, v] = values{k, :};
+    vexa(600, enc);
+    s = vexa(706, v, name);
+    vexa(800, w, 1);
+    vexa(809, w, 1, 30, 0);
+    [got, gname, us] = vexa(707);
+    ok(k) = s == 0 && us == 0 && strcmp(gname, name) && same_array(v, got);
+  end
+  check(all(ok), sprintf('every class round trips with encoding %d', enc));
+end
+vexa(600, 2);
+for k = 1:200, vexa(700, k, 1, 1); end
+vexa(706, num2cell(1:300), 'many');
+vexa(800, w, 1); vexa(809, w, 1, 30, 0);
+[s, first] = vexa(703, 200, 1);
+[many, ~, s2] = vexa(707);
+check(s == 0 && isequal(first', 1:200) && s2 == 0 && isequal(many, num2cell(1:300)), 'an in-place message of hundreds of items');
+
 % Function handles work after the trip, captured values included.
 vexa(600, 0); vexa(706, @(x) x * c + 1, 'f'); vexa(800, w, 2); vexa(809, w, 2, 30, 0);
 f = vexa(707);

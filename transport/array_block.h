@@ -18,7 +18,7 @@ enum {
 struct WireElement {
     size_t hostSize;   // bytes per element in host storage
     size_t wireSize;   // least bytes per element in a message
-    int (*pack)(const void* data, int count);
+    int (*pack)(const void* data, int count, int stride);
     int (*unpack)(void* data, int count);
     const char* packRealFailed;
     const char* packImagFailed;
@@ -29,9 +29,6 @@ struct WireElement {
 // The row for a class id, or null for classes without element data.
 const WireElement* wireElement(int classId);
 
-// Packs `bytes` bytes of `data` as one item through the kept-copy rule of
-// in-place buffers; GATEWAY_FAILED when no copy could be kept.
-int packKept(int (*pack)(const void*, int), const void* data, int count, size_t bytes);
 
 int pvmepkfile(const mxArray* array);
 int pvmeupkfile(mxArray** result, int64_t messageBytes);

@@ -1,6 +1,7 @@
 // Function handles and objects travel as the bytes of a temporary image file
 // that the host writes and loads; the file never outlives the call.
 #include "gateway/host.h"
+#include "operations/inplace_keep.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <cerrno>
@@ -13,8 +14,8 @@
 
 enum { MAX_BLOCK_SIZE = 1 << 20 };
 
-static int pkIntItem(const void* p, int n) { return pvm_pkint((int*)p, n, 1); }
-static int pkByteItem(const void* p, int n) { return pvm_pkbyte((char*)p, n, 1); }
+static int pkIntItem(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
+static int pkByteItem(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
 
 // A fresh name "<dir>/<pid>XXXXXX.mat", created exclusively with mode 0600 so
 // that no other process can have put anything there. *fd is the open file, or
@@ -87,14 +88,14 @@ int pvmepkfile(const mxArray* array)
         info[2] = info[0] / FILE_BLOCK_SIZE + (info[0] % FILE_BLOCK_SIZE ? 1 : 0);
         int lastLength = info[0] % FILE_BLOCK_SIZE ? info[0] % FILE_BLOCK_SIZE : FILE_BLOCK_SIZE;
         for (int i = 0; i < 3 && rc == 0; i++)
-            if (packKept(pkIntItem, &info[i], 1, sizeof(int)) < 0) {
+            if (packItem(pkIntItem, &info[i], 1, 1, sizeof(int)) < 0) {
                 mexPrintf("pvmepkfile: could not pack file info\n");
                 rc = GATEWAY_FAILED;
             }
         for (int k = 1; k <= info[2] && rc == 0; k++) {
             size_t got = fread(block, 1, FILE_BLOCK_SIZE, f);
             bool complete = got == FILE_BLOCK_SIZE || (k == info[2] && got == (size_t)lastLength);
-            if (!complete || packKept(pkByteItem, block, (int)got, got) < 0) {
+            if (!complete || packItem(pkByteItem, block, (int)got, 1, 1) < 0) {
                 mexPrintf("pvmepkfile: could not pack data block %d\n", k);
                 rc = GATEWAY_FAILED;
             }

@@ -11,19 +11,19 @@
 
 static int pvme_pkmat(const mxArray* array, const char* name, int depth);
 
-static int pkIntItem(const void* p, int n) { return pvm_pkint((int*)p, n, 1); }
-static int pkByteItem(const void* p, int n) { return pvm_pkbyte((char*)p, n, 1); }
-static int pkDoubleItem(const void* p, int n) { return pvm_pkdouble((double*)p, n, 1); }
+static int pkIntItem(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
+static int pkByteItem(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
+static int pkDoubleItem(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
 
 static int packInt(int value)
 {
-    return packKept(pkIntItem, &value, 1, sizeof value);
+    return packItem(pkIntItem, &value, 1, 1, sizeof value);
 }
 
 // Sizes and indices are 64-bit in the host: sent as 8-byte words, bits unchanged.
 static int packWords(const void* words, size_t count)
 {
-    return packKept(pkDoubleItem, words, (int)count, count * 8);
+    return packItem(pkDoubleItem, words, (int)count, 1, 8);
 }
 
 static int fail(const char* line, int status)
@@ -81,7 +81,7 @@ static int pvmepkmatHeadRest(const mxArray* array)
             return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing nfields.\n", rc);
         for (int j = 0; j < nfields; j++) {
             const char* field = mxGetFieldNameByNumber(array, j);
-            if ((rc = packStringKept(field)) < 0)
+            if ((rc = packStringItem(field)) < 0)
                 return fail("pvmepkmatHeadRest(): pvm_pkstr() failed while packing field_names.\n", rc);
         }
     }
@@ -103,7 +103,7 @@ static int packChars(const mxArray* array, const WireElement* w, int count)
 {
     uint16_t* units = (uint16_t*)mxCalloc(count ? count : 1, sizeof(uint16_t));
     hostCharsToUnits(array, units, count);
-    int rc = packKept(w->pack, units, count, (size_t)count * 2);
+    int rc = packItem(w->pack, units, count, 1, 2);
     mxFree(units);
     return rc;
 }
@@ -121,11 +121,11 @@ static int pvmepkmatPrPi(const mxArray* array, int count)
         return 0;
     }
     const void* real = classId == mxDOUBLE_CLASS ? (const void*)mxGetPr(array) : mxGetData(array);
-    if ((rc = packKept(w->pack, real, count, (size_t)count * w->hostSize)) < 0)
+    if ((rc = packItem(w->pack, real, count, 1, w->hostSize)) < 0)
         return fail(w->packRealFailed, rc);
     if (mxIsComplex(array) && classId >= mxDOUBLE_CLASS) {
         const void* imag = classId == mxDOUBLE_CLASS ? (const void*)mxGetPi(array) : mxGetImagData(array);
-        if ((rc = packKept(w->pack, imag, count, (size_t)count * w->hostSize)) < 0)
+        if ((rc = packItem(w->pack, imag, count, 1, w->hostSize)) < 0)
             return w->packImagFailed ? fail(w->packImagFailed, rc) : rc;
     }
     return 0;
@@ -193,7 +193,7 @@ static int pvme_pkmat(const mxArray* array, const char* name, int depth)
     int rc = packInt(nameLength);
     if (rc < 0)
         mexPrintf("pvmepkmatHeadName(): pvm_pkint() failed while packing Name_Length.\n");
-    else if ((rc = packKept(pkByteItem, name, nameLength, nameLength)) < 0)
+    else if ((rc = packItem(pkByteItem, name, nameLength, 1, 1)) < 0)
         mexPrintf("pvmepkmatHeadName(): pvm_pkbyte() failed while packing Name.\n");
     if (rc < 0)
         return fail("pvme_pkmat(): pvmepkmatHeadName() failed.\n", rc);

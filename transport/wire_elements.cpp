@@ -3,19 +3,13 @@
 #include "operations/inplace_keep.h"
 #include <pvm3.h>
 
-int packKept(int (*pack)(const void*, int), const void* data, int count, size_t bytes)
-{
-    const void* kept = keepForSendBuffer(data, bytes);
-    return kept ? pack(kept, count) : GATEWAY_FAILED;
-}
-
-static int pkByte(const void* p, int n) { return pvm_pkbyte((char*)p, n, 1); }
-static int pkShort(const void* p, int n) { return pvm_pkshort((short*)p, n, 1); }
-static int pkUshort(const void* p, int n) { return pvm_pkushort((unsigned short*)p, n, 1); }
-static int pkInt(const void* p, int n) { return pvm_pkint((int*)p, n, 1); }
-static int pkUint(const void* p, int n) { return pvm_pkuint((unsigned int*)p, n, 1); }
-static int pkFloat(const void* p, int n) { return pvm_pkfloat((float*)p, n, 1); }
-static int pkDouble(const void* p, int n) { return pvm_pkdouble((double*)p, n, 1); }
+static int pkByte(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
+static int pkShort(const void* p, int n, int s) { return pvm_pkshort((short*)p, n, s); }
+static int pkUshort(const void* p, int n, int s) { return pvm_pkushort((unsigned short*)p, n, s); }
+static int pkInt(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
+static int pkUint(const void* p, int n, int s) { return pvm_pkuint((unsigned int*)p, n, s); }
+static int pkFloat(const void* p, int n, int s) { return pvm_pkfloat((float*)p, n, s); }
+static int pkDouble(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
 static int upkByte(void* p, int n) { return pvm_upkbyte((char*)p, n, 1); }
 static int upkShort(void* p, int n) { return pvm_upkshort((short*)p, n, 1); }
 static int upkUshort(void* p, int n) { return pvm_upkushort((unsigned short*)p, n, 1); }
