@@ -10,6 +10,7 @@ export TEMP="$work" TMP="$work" TMPDIR="$work"
 uid=$(id -u)
 "$PVM_ROOT/lib/pvmd" </dev/null >"$work/pvmd.out" 2>&1 &
 daemon=$!
+disown "$daemon"
 for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break; sleep 0.1; done
 cd "$work"
 octave-cli --norc --no-window-system -q "$here/roundtrip.m" </dev/null 2>/dev/null

@@ -16,7 +16,7 @@ export PVM_VMID="vexa_${name}_$$_$RANDOM"
 work=$(mktemp -d "/tmp/vexa_${name}.XXXXXX")
 export TEMP="$work" TMP="$work" TMPDIR="$work"
 export VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir" VEXA_BUILD_DIR="$build_dir"
-export VEXA_OCTAVE="$(command -v octave-cli)"
+export VEXA_OCTAVE="${VEXA_OCTAVE:-$(command -v octave-cli)}"
 uid=$(id -u)
 
 # Every process carrying this run's PVM_VMID: the daemon, its tasks, child Octaves.

@@ -30,3 +30,8 @@ vexa_test(test_utilities)
 vexa_test(test_purgevar_spawn DAEMON)
 vexa_test(test_example)
 vexa_test(test_spawn_timeout DAEMON SLOW)
+
+# The slot and in-place tests once more, inside valgrind's memcheck.
+add_test(NAME test_valgrind_slots COMMAND env VEXA_OCTAVE=${CMAKE_SOURCE_DIR}/tests/valgrind_octave.sh
+         ${VEXA_RUN} --daemon ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_valgrind_slots.m)
+set_tests_properties(test_valgrind_slots PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL ;== [A-Z][a-z]+ (read|write)|uninitialised" LABELS valgrind)
