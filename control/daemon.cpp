@@ -255,9 +255,23 @@ int pvme_halt(void)
     return 0;
 }
 
+// The library keeps answering with the task id it had once its daemon has
+// gone, so a member is also asked about itself; when that fails the stale
+// enrolment is dropped (with the dead daemon's socket and the halt warning
+// of a daemon started here, which is gone with it) and the question is asked
+// again, which finds a daemon that runs now, if any.
 int pvme_running(void)
 {
-    return pvm_mytid() >= 0 ? 1 : 0;
+    int tid = pvm_mytid();
+    if (tid >= 0 && pvm_pstat(tid) == PvmSysErr) {
+        pvm_exit();
+        unsetenv("PVMSOCK");
+        releaseAllKept();
+        if (atExitIsSubscribed(pvmeAtExitpvmhalt))
+            atExitUnsubscribe(pvmeAtExitpvmhalt);
+        tid = pvm_mytid();
+    }
+    return tid >= 0 ? 1 : 0;
 }
 
 VEXA_OP(vexae_halt)

@@ -14,6 +14,7 @@ export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 [ "$(id -u)" = 0 ] && export PVM_ALLOW_ROOT=1
 export PVM_VMID="vexa_${name}_$$_$RANDOM"
 work=$(mktemp -d "/tmp/vexa_${name}.XXXXXX")
+log=$(mktemp "/tmp/vexa_${name}_log.XXXXXX")
 export TEMP="$work" TMP="$work" TMPDIR="$work"
 export VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir" VEXA_BUILD_DIR="$build_dir"
 export VEXA_OCTAVE="${VEXA_OCTAVE:-$(command -v octave-cli)}"
@@ -41,7 +42,7 @@ cleanup() {
     pids=$(run_pids)
     [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
     rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID" $sockets
-    rm -rf "$work"
+    rm -rf "$work" "$log"
 }
 trap cleanup EXIT
 
@@ -58,15 +59,14 @@ fi
 
 cd "$work"
 timeout -k 10 "${VEXA_TEST_TIMEOUT:-600}" "$VEXA_OCTAVE" --norc --no-window-system -q \
-    --eval "addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');" </dev/null 2>&1 | tee "$work/pvmd.log"
+    --eval "addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');" </dev/null 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 [ $rc = 124 ] && echo "test timed out"
 # A script that stops early must not pass: it has to reach its closing count.
-if ! grep -Eq '^[0-9]+ passed, 0 failed$' "$work/pvmd.log"; then
+if ! grep -Eq '^[0-9]+ passed, 0 failed$' "$log"; then
     echo "FAIL the script did not reach its closing count"
     [ $rc = 0 ] && rc=1
 fi
-rm -f "$work/pvmd.log"
 leftover=$(ls "$work" | grep -v '^pvmd.out$' || true)
 if [ -n "$leftover" ]; then
     echo "FAIL temporary files left behind: $leftover"

@@ -1,0 +1,49 @@
+% Faults of the daemon and of peers: statuses, not crashes or hangs.
+vexa(201, 3, 0);
+octave = getenv('VEXA_OCTAVE');
+
+% The daemon is killed while this process waits in 801, then in 809.
+for code = [801 809]
+  check(vexa(105, '', 0) == 0, sprintf('a daemon is started (%d)', code));
+  pvmd = vm_processes('pvmd');
+  system(sprintf('(sleep 1; kill -9 %s) >/dev/null 2>&1 &', num2str(pvmd)));
+  tic;
+  if code == 801, s = vexa(801, -1, -1); else, s = vexa(809, -1, -1, 30, 0); end
+  check(s < 0 && toc < 20, sprintf('%d returns a negative status when the daemon dies (%d)', code, s));
+  check(vexa(107) == 0, '107 then answers 0');
+  % A daemon killed this way leaves its socket and address files.
+  for f = {sprintf('/tmp/pvmtmp%d.0', pvmd), sprintf('/tmp/pvmd.%d.%s', getuid(), getenv('PVM_VMID'))}
+    if exist(f{1}), delete(f{1}); end
+  end
+end
+check(vexa(105, '', 0) == 0 && vexa(400) > 0, 'after a new daemon is started here, 400 enrols again');
+
+% A peer is killed in the middle of a stream: what it sent arrives intact, then its exit.
+[n, w] = vexa(306, octave, worker_args('stream'), 0, '', 1);
+vexa(501, 1, 77, 1, w);
+got = 0; intact = true; seen_exit = false;
+while true
+  buf = vexa(809, -1, -1, 20, 0);
+  if buf <= 0, break; end
+  [~, ~, tag] = vexa(606, buf);
+  if tag == 77, seen_exit = true; break; end
+  [item, ~, s] = vexa(707);
+  got += 1;
+  intact = intact && s == 0 && item.seq == got && isequal(item.data, got * (1:100));
+  if got == 200, vexa(500, w, 9); end
+end
+check(got >= 200 && intact, sprintf('every message before the kill arrived intact and in order (%d)', got));
+check(seen_exit, 'then the task-exit notification');
+
+% A halt while workers are busy: all end, this Octave survives, nothing is left.
+[n, busy] = vexa(306, octave, worker_args('busy'), 0, '', 3);
+for k = 1:3, vexa(809, -1, 6, 30, 0); end
+check(n == 3, 'three busy workers');
+check(vexa(104) == 0, '104 while they compute');
+for k = 1:100
+  if isempty([vm_processes('pvmd') vm_processes('octave-cli')]), break; end
+  pause(0.1);
+end
+check(isempty([vm_processes('pvmd') vm_processes('octave-cli')]), 'no daemon and no task is left');
+check(isempty(glob(fullfile(getenv('TEMP'), '*'))), 'no temporary file is left');
+done_testing();
