@@ -31,6 +31,7 @@ vexa_test(test_purgevar_spawn DAEMON)
 vexa_test(test_example)
 vexa_test(test_bad_inputs DAEMON)
 vexa_test(test_faults)
+vexa_test(test_soak DAEMON SLOW)
 vexa_test(test_spawn_timeout DAEMON SLOW)
 
 # The slot and in-place tests once more, inside valgrind's memcheck.
