@@ -38,3 +38,8 @@ vexa_test(test_spawn_timeout DAEMON SLOW)
 add_test(NAME test_valgrind_slots COMMAND env VEXA_OCTAVE=${CMAKE_SOURCE_DIR}/tests/valgrind_octave.sh
          ${VEXA_RUN} --daemon ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_valgrind_slots.m)
 set_tests_properties(test_valgrind_slots PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL ;== [A-Z][a-z]+ (read|write)|uninitialised" LABELS valgrind)
+
+# Four hosts in network namespaces; skipped (exit 77) where they cannot be made.
+add_test(NAME test_multihost COMMAND ${CMAKE_SOURCE_DIR}/tests/multihost/run_multihost.sh
+         ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_multihost.m)
+set_tests_properties(test_multihost PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS multihost)

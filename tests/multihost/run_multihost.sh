@@ -1,0 +1,30 @@
+#!/bin/bash
+# Runs an Octave test script on the first host of a bed of four (bed.sh),
+# with the bed's remote shell for PVM. Without root or network namespaces the
+# script is skipped (exit 77), never passed.
+#   run_multihost.sh BUILD_DIR SCRIPT.m
+set -u
+build_dir=$(cd "$1" && pwd); script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+here=$(cd "$(dirname "$0")" && pwd); tests_dir=$(dirname "$here")
+if [ "$(id -u)" != 0 ] || ! command -v nsenter >/dev/null || ! ip netns add "vxprobe$$" 2>/dev/null; then
+    echo "SKIP: the multi-host bed needs root and network namespaces"
+    exit 77
+fi
+ip netns del "vxprobe$$"
+bed=$(mktemp -d /var/tmp/vexa_bed.XXXXXX)
+log=$(mktemp /var/tmp/vexa_multihost_log.XXXXXX)
+trap '"$here/bed.sh" down "$bed"; rm -rf "$bed" "$log"' EXIT
+if ! "$here/bed.sh" up "$bed" 4; then
+    echo "SKIP: the multi-host bed could not be made here"
+    exit 77
+fi
+export VEXA_BED="$bed" PVM_RSH="$here/rsh.sh" PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3} PVM_ALLOW_ROOT=1
+export PVM_VMID="vexa_multihost_$$" VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir"
+export VEXA_BUILD_DIR="$build_dir" VEXA_OCTAVE="$(command -v octave-cli)" TEMP=/tmp TMP=/tmp TMPDIR=/tmp
+timeout -k 10 600 "$here/rsh.sh" vxh1 "cd /tmp && '$VEXA_OCTAVE' --norc --no-window-system -q --eval \"addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');\" </dev/null" 2>&1 | tee "$log"
+rc=${PIPESTATUS[0]}
+if ! grep -Eq '^[0-9]+ passed, 0 failed$' "$log"; then
+    echo "FAIL the script did not reach its closing count"
+    [ $rc = 0 ] && rc=1
+fi
+exit $rc

@@ -1,0 +1,76 @@
+% A virtual machine of four hosts (network namespaces on one machine).
+vexa(201, 3, 0);
+octave = getenv('VEXA_OCTAVE');
+hosts = {'vxh1', 'vxh2', 'vxh3', 'vxh4'};
+check(vexa(105, '', 1) == 0, 'the daemon of the first host starts');
+[s, results] = vexa(101, char(hosts{2:4}));
+check(s == 3 && all(results > 0), '101 adds the other three through the remote shell');
+[s, nhost, narch, htids, names, archs] = vexa(404);
+check(s == 0 && nhost == 4 && narch == 1 && isequal(sort(cellstr(names))', hosts), '404 lists the four hosts by name');
+check(all(strcmp(cellstr(archs), 'LINUX64')), 'and their architecture');
+
+% A worker on every host (PvmTaskHost, where = the host's name).
+w = zeros(1, 4);
+for k = 1:4
+  [n, w(k)] = vexa(306, octave, worker_args('serve'), 1, hosts{k}, 1);
+  host_of = htids(strcmp(cellstr(names), hosts{k}));
+  check(n == 1 && w(k) > 0 && vexa(406, w(k)) == host_of, ['a worker joins on ' hosts{k}]);
+end
+check(strcmp(ask_worker(w(3), 'gethostname()'), 'vxh3'), 'the worker on vxh3 runs there');
+
+% Arrays of every kind between tasks on different hosts.
+c = 3;
+values = {sparse([1 0 2; 0 0 3]), struct('cell', {{1, 'two', {3}}}), @(x) x + c, int16([-1 2]), single(1 + 2i)};
+for k = 2:4
+  for v = 1:numel(values)
+    vexa(600, 0); vexa(706, values{v}, 'v'); vexa(800, w(k), 2);
+    vexa(809, w(k), 2, 30, 0);
+    [got, name, s] = vexa(707);
+    ok(v) = s == 0 && same_array(values{v}, got);
+  end
+  check(all(ok), ['every kind of array comes back equal from ' hosts{k}]);
+end
+vexa(600, 0); vexa(706, @(x) x * c, 'f'); vexa(800, w(4), 2); vexa(809, w(4), 2, 30, 0);
+f = vexa(707);
+check(f(2) == 6, 'a function handle from another host still works');
+
+% A multicast reaches a task on every host.
+vexa(600, 0); vexa(702, int32(5), 1, 1);
+check(vexa(806, w, 1) == 0, '806 to the four workers');
+from = [];
+for k = 1:4
+  if vexa(809, -1, 1, 20, 0) > 0
+    [~, ~, ~, src] = vexa(606, vexa(603));
+    from(end + 1) = src;
+  end
+end
+check(isequal(sort(from), sort(w)), 'each host''s worker got it');
+
+% The mailbox is seen from every host.
+vexa(600, 0); vexa(706, 42, 'answer');
+check(vexa(901, 'vexa_multihost', vexa(602), 0) >= 0, '901 on the first host');
+for k = 2:4
+  got = ask_worker(w(k), '[vexa(902, ''vexa_multihost'', 0, 0) > 0, vexa(707)]');
+  check(isequal(got, [1 42]), ['902 on ' hosts{k} ' reads it']);
+end
+
+% Deleting a host while its worker is idle: the master is told.
+host4 = htids(strcmp(cellstr(names), 'vxh4'));
+vexa(501, 2, 60, 1, host4);       % PvmHostDelete
+vexa(501, 1, 61, 1, w(4));        % PvmTaskExit
+[s, r] = vexa(102, 'vxh4');
+check(s == 1 && r == 0, '102 deletes the fourth host');
+told = vexa(809, -1, 60, 20, 0) > 0 || vexa(809, -1, 61, 20, 0) > 0;
+check(told, 'the host-delete or task-exit notification arrives');
+[~, nhost] = vexa(404);
+check(nhost == 3, 'three hosts are left');
+
+% Halting from the first host ends every daemon and task on all of them.
+check(vexa(104) == 0, '104 from the first host');
+for k = 1:100
+  left = [vm_processes('pvmd') vm_processes('octave-cli')];
+  if isempty(left), break; end
+  pause(0.1);
+end
+check(isempty(left), 'no daemon or task is left on any host');
+done_testing();
