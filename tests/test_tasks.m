@@ -40,6 +40,11 @@ for code = [301 302]
   check(strcmp(error_of(@() vexa(code, 12)), expect), sprintf('%d with a number', code));
 end
 
+% 303 with 1: a child's output reaches this process's stdout (seen in a child Octave).
+out = octave_child(['vexa(400); vexa(303, 1); w = spawn_workers(''serve'', 1); ' ...
+                    'ask_worker(w, ''fprintf(stdout, "caught-%d\\n", 7) + fflush(stdout)''); stop_workers(w); ' ...
+                    'for k = 1:20, vexa(808, -1, -1); pause(0.05); end']);
+check(~isempty(strfind(out, 'caught-7')), '303 on: the child''s output is printed here');
 % 303: off with no input and with 0, on with 1.
 check(vexa(303) == 0 && vexa(303, 0) == 0 && vexa(303, 1) == 0 && vexa(303) == 0, '303 switches and returns the status');
 
