@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     self[len] = '\0';
     char* args[] = { (char*)"peer", argv[1], argv[2], nullptr };
     int tid;
-    if (pvm_spawn(self, args, 0, (char*)"", 1, &tid) != 1)
+    char* where = argc > 5 ? argv[5] : (char*)"";
+    if (pvm_spawn(self, args, argc > 5 ? PvmTaskHost : PvmTaskDefault, where, 1, &tid) != 1)
         return 1;
     std::vector<double> data(count, 1.5), back;
     double best = 1e30, total = 0;

@@ -3,6 +3,13 @@ build = getenv('VEXA_BUILD_DIR');
 here = fileparts(mfilename('fullpath'));
 addpath(fullfile(build, 'mex'));
 vexa(201, 3, 0);
+% With VEXA_BENCH_WHERE the peer runs on that host of a multi-host bed.
+where = getenv('VEXA_BENCH_WHERE');
+if ~isempty(where)
+  vexa(105, '', 1);
+  vexa(101, where);
+  printf('peer on host %s\n', where);
+end
 vexa(400);
 octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
 encodings = {0, 'default'; 1, 'raw'; 2, 'in place'};
@@ -18,7 +25,7 @@ function ms = trips(tid, tag, pack, unpack, reps)
 end
 
 function ms = c_trips(build, encoding, direct, count, reps)
-  [s, out] = system(sprintf('"%s/bench_c_roundtrip" %d %d %d %d', build, encoding, direct, count, reps));
+  [s, out] = system(sprintf('"%s/bench_c_roundtrip" %d %d %d %d %s', build, encoding, direct, count, reps, getenv('VEXA_BENCH_WHERE')));
   v = sscanf(out, '%f');
   ms = v(1);
 end
@@ -27,7 +34,7 @@ printf('%-34s %-9s %-7s %10s %10s %7s\n', 'what', 'encoding', 'route', 'vexa ms'
 for direct = [0 1]
   route = {'default', 'direct'}{direct + 1};
   vexa(201, 1, 1 + 2 * direct);                 % PvmRoute: PvmAllowDirect or PvmRouteDirect
-  [n, tid] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'echo_worker.m')), 0, '', 1);
+  [n, tid] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'echo_worker.m')), ~isempty(where), where, 1);
   if direct, vexa(600, 0); vexa(800, tid, 1); end
   for e = 1:rows(encodings)
     [enc, ename] = encodings{e, :};
@@ -53,4 +60,4 @@ for direct = [0 1]
   vexa(600, 0); vexa(800, tid, 999);
   pause(0.5);
 end
-vexa(305);
+if ~isempty(where), vexa(104); else, vexa(305); end

@@ -1,10 +1,20 @@
 #!/bin/bash
 # Runs the round-trip benchmark on a private daemon and ends everything it started.
+# usage: run_bench.sh BUILD_DIR [multihost]
 set -u
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export VEXA_BUILD_DIR="$build" VEXA_MEX_DIR="$build/mex"
 export PVM_VMID="vexa_bench_$$"
+if [ "${2:-}" = multihost ]; then
+    # Across two hosts of the namespace bed: the master on vxh1, the peer on vxh2.
+    bed=$(mktemp -d /var/tmp/vexa_bed.XXXXXX)
+    trap '"$here/../tests/multihost/bed.sh" down "$bed"; rm -rf "$bed"' EXIT
+    "$here/../tests/multihost/bed.sh" up "$bed" 2 || { echo "no multi-host bed here (needs root)"; exit 1; }
+    export VEXA_BED="$bed" PVM_RSH="$here/../tests/multihost/rsh.sh" VEXA_BENCH_WHERE=vxh2 TEMP=/tmp TMP=/tmp TMPDIR=/tmp
+    "$PVM_RSH" vxh1 "cd /tmp && octave-cli --norc --no-window-system -q '$here/roundtrip.m' </dev/null 2>/dev/null"
+    exit 0
+fi
 work=$(mktemp -d /tmp/vexa_bench.XXXXXX)
 export TEMP="$work" TMP="$work" TMPDIR="$work"
 uid=$(id -u)
