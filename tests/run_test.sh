@@ -36,7 +36,7 @@ cleanup() {
     pids=$(run_pids)
     # A daemon killed here cannot remove its socket, /tmp/pvmtmp<pid>.0.
     for p in $pids; do
-        [ "$(cat /proc/$p/comm 2>/dev/null)" = pvmd ] && sockets="$sockets /tmp/pvmtmp$p.0"
+        [ "$(cat /proc/$p/comm 2>/dev/null)" = pvmd ] && sockets="$sockets $(printf '/tmp/pvmtmp%06d.0' "$p")"
     done
     [ -n "$pids" ] && kill -TERM $pids 2>/dev/null && sleep 0.3
     pids=$(run_pids)

@@ -12,8 +12,10 @@ for code = [801 809]
   check(s < 0 && toc < 20, sprintf('%d returns a negative status when the daemon dies (%d)', code, s));
   check(vexa(107) == 0, '107 then answers 0');
   % A daemon killed this way leaves its socket and address files.
-  for f = {sprintf('/tmp/pvmtmp%d.0', pvmd), sprintf('/tmp/pvmd.%d.%s', getuid(), getenv('PVM_VMID'))}
-    if exist(f{1}), delete(f{1}); end
+  files = [arrayfun(@(p) sprintf('/tmp/pvmtmp%06d.0', p), pvmd, 'UniformOutput', false), ...
+           {sprintf('/tmp/pvmd.%d.%s', getuid(), getenv('PVM_VMID'))}];
+  for f = files
+    if exist(f{1}, 'file'), delete(f{1}); end
   end
 end
 check(vexa(105, '', 0) == 0 && vexa(400) > 0, 'after a new daemon is started here, 400 enrols again');
