@@ -1,0 +1,40 @@
+% The array block as a plain C++ program of the library's typed calls reads
+% and writes it (tests/wire_peer.cpp).
+vexa(400);
+vexa(201, 3, 0);
+[n, peer] = vexa(306, fullfile(getenv('VEXA_BUILD_DIR'), 'wire_peer'), '', 0, '', 1);
+check(n == 1 && peer > 0, 'the C++ peer joins');
+
+el = @(class, dims, pr) sprintf('[name= long=1 class=%d file=0 complex=0 ndim=2 dims=%s sparse=0 pr=%s]', class, dims, pr);
+cases = {
+  [1 2], 'a', 'name=a long=1 class=6 file=0 complex=0 ndim=2 dims=1,2 sparse=0 pr=1,2';
+  [], '', 'name= long=1 class=6 file=0 complex=0 ndim=2 dims=0,0 sparse=0 pr=';
+  {'hi'}, 'c', ['name=c long=1 class=1 file=0 ndim=2 dims=1,1 sparse=0 ' el(4, '1,2', '104,105')];
+  struct('A', {1; 2}, 'B', {'x'; 'y'}), 's', ['name=s long=1 class=2 file=0 ndim=2 dims=2,1 sparse=0 nfields=2 fields=A,B ' ...
+      el(6, '1,1', '1') ' ' el(4, '1,1', '120') ' ' el(6, '1,1', '2') ' ' el(4, '1,1', '121')];
+  sparse([1 3], [1 2], [5 6], 3, 3), 'p', 'name=p long=1 class=6 file=0 complex=0 ndim=2 dims=3,3 sparse=1 nzmax=2 ir=0,2 jc=0,1,2,2 pr=5,6';
+  single([1+2i 3-4i]), 'z', 'name=z long=1 class=7 file=0 complex=1 ndim=2 dims=1,2 sparse=0 pr=1,3 pi=2,-4';
+  sparse(logical([1 0; 0 1])), 'l', 'name=l long=1 class=3 file=0 complex=0 ndim=2 dims=2,2 sparse=1 nzmax=2 ir=0,1 jc=0,1,2 pr=1,1';
+  int64([-1 5]), 'i', 'name=i long=1 class=14 file=0 complex=0 ndim=2 dims=1,2 sparse=0 pr=-1,5';
+  uint32(4000000000), 'u', 'name=u long=1 class=13 file=0 complex=0 ndim=2 dims=1,1 sparse=0 pr=4000000000';
+  reshape(int16(1:8), 2, 2, 2), 'n', 'name=n long=1 class=10 file=0 complex=0 ndim=3 dims=2,2,2 sparse=0 pr=1,2,3,4,5,6,7,8';
+};
+for k = 1:rows(cases)
+  [v, name, expected] = cases{k, :};
+  vexa(600, 0); vexa(706, v, name); vexa(800, peer, 30);
+  vexa(809, peer, 31, 30, 0);
+  [s, trace] = vexa(704);
+  check(s == 0 && strcmp(trace, expected), ['the peer reads: ' expected(1:min(end, 60))]);
+end
+vexa(600, 0); vexa(706, @(x) x + 1, 'f'); vexa(800, peer, 30); vexa(809, peer, 31, 30, 0);
+[s, trace] = vexa(704);
+check(s == 0 && ~isempty(regexp(trace, '^name=f long=1 class=16 file=1 size=\d+ blocksize=16384 blocks=1$', 'once')), 'the peer reads a function handle''s image block');
+
+% Blocks the peer builds with 4-byte sizes decode to the same arrays.
+vexa(600, 0); vexa(800, peer, 32); vexa(809, peer, 33, 30, 0);
+[x, nx, s1] = vexa(707); [sp, ns, s2] = vexa(707); [c, nc, s3] = vexa(707);
+check(s1 == 0 && strcmp(nx, 'x') && isequal(x, [1 3; 2 4]), 'a LongType 0 double matrix');
+check(s2 == 0 && strcmp(ns, 's') && issparse(sp) && isequal(sp, sparse([1 0; 0 2])), 'a LongType 0 sparse matrix');
+check(s3 == 0 && strcmp(nc, 'c') && isequal(c, {int8(-3)}), 'a LongType 0 cell holding an int8');
+vexa(600, 0); vexa(800, peer, 99);
+done_testing();
