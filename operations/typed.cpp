@@ -20,7 +20,7 @@ enum { STRING_LIMIT = 8192 };
 struct PackedType {
     const char* name;       // "vexa_pkdouble"
     const char* unpackName; // prefix of the unpack refusals
-    mxClassID inPlaceClass[2];
+    mxClassID ownClasses[2];  // classes whose data already is the packed type
     size_t size;
     int (*pack)(const void*, int, int);
     int (*unpack)(void*, int, int);
@@ -122,10 +122,10 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
         mexErrMsgTxt(msg);
     }
 
-    bool inPlace = classId == type->inPlaceClass[0] || classId == type->inPlaceClass[1];
+    bool ownData = classId == type->ownClasses[0] || classId == type->ownClasses[1];
     void* temp = nullptr;
     const void* block = mxGetData(a);
-    if (!inPlace) {
+    if (!ownData) {
         temp = mxCalloc(n ? n : 1, type->size);
         convertArray(type, a, n, temp);
         block = temp;
