@@ -48,4 +48,20 @@ for k = 1:100
 end
 check(isempty([vm_processes('pvmd') vm_processes('octave-cli')]), 'no daemon and no task is left');
 check(isempty(glob(fullfile(getenv('TEMP'), '*'))), 'no temporary file is left');
+% A full temporary directory while a function handle is sent or received
+% (a 64 kB tmpfs in a mount namespace of its own; root only).
+if getuid() == 0
+  vexa(105, '', 0);
+  full = fullfile(getenv('TEMP'), 'full');
+  mkdir(full);
+  cmd = sprintf(['unshare --mount --propagation private /bin/sh -c ''mount -t tmpfs -o size=64k tmpfs "%s" && ' ...
+                 'KXTMPDIR="%s" "%s" --norc --no-window-system -q "%s/full_tmp.m"'' 2>&1'], ...
+                full, full, octave, getenv('VEXA_TEST_DIR'));
+  [~, out] = system(cmd);
+  check(~isempty(strfind(out, 'pack-full status=-100 line=1 left=0')), 'a full directory while sending: -100, the line, no file left');
+  check(~isempty(strfind(out, 'unpack-full status=-100 line=1 left=0')), 'a full directory while receiving: -100, the line, no file left');
+  check(~isempty(strfind(out, 'next status=0 ok=1')), 'the next transfer works again');
+  rmdir(full);
+  vexa(104); wait_until_gone();
+end
 done_testing();
