@@ -9,8 +9,8 @@ export PVM_VMID="vexa_bench_$$"
 if [ "${2:-}" = multihost ]; then
     # Across two hosts of the namespace bed: the master on vxh1, the peer on vxh2.
     bed=$(mktemp -d /var/tmp/vexa_bed.XXXXXX)
-    trap '"$here/../tests/multihost/bed.sh" down "$bed"; rm -rf "$bed"' EXIT
-    "$here/../tests/multihost/bed.sh" up "$bed" 2 || { echo "no multi-host bed here (needs root)"; exit 1; }
+    trap '"$here/../tests/multihost/bed.sh" down "$bed"; rmdir "$bed"' EXIT
+    "$here/../tests/multihost/bed.sh" up "$bed" 2 "$(dirname "$here")" "$build" || { echo "no multi-host bed here (needs root)"; exit 1; }
     export VEXA_BED="$bed" PVM_RSH="$here/../tests/multihost/rsh.sh" VEXA_BENCH_WHERE=vxh2 TEMP=/tmp TMP=/tmp TMPDIR=/tmp
     "$PVM_RSH" vxh1 "cd /tmp && octave-cli --norc --no-window-system -q '$here/roundtrip.m' </dev/null 2>/dev/null"
     exit 0

@@ -2,8 +2,9 @@
 # A bed of test hosts on this machine: each host has its own network
 # namespace (an address on a shared bridge), host name and /tmp, so that
 # each runs its own pvmd exactly as a separate machine would.
-#   bed.sh up DIR N     make hosts vxh1..vxhN, their holders' pids in DIR/<host>.pid
-#   bed.sh down DIR     remove them again
+#   bed.sh up DIR N [PATH...]   make hosts vxh1..vxhN, their holders' pids in DIR/<host>.pid;
+#                               PATHs under /tmp (a checkout, a build) stay visible in every host
+#   bed.sh down DIR             remove them again
 # DIR must lie outside /tmp, which each host replaces with its own.
 set -u
 cmd=$1 dir=$2
@@ -12,6 +13,8 @@ switch="vxsw$tag"
 
 up() {
     local n=$1 i
+    shift
+    local keep="$*"
     ip netns add "$switch" || return 1
     ip -n "$switch" link add br0 type bridge && ip -n "$switch" link set br0 up || return 1
     : > "$dir/hosts"
@@ -25,9 +28,20 @@ up() {
         ip -n "$ns" addr add "10.200.0.$i/24" dev eth0
         ip -n "$ns" link set eth0 up
         ip -n "$ns" link set lo up
-        # The holder keeps the host's own host name and /tmp alive.
-        ip netns exec "$ns" unshare --uts --mount --propagation private /bin/sh -c \
-            "hostname vxh$i && mount -t tmpfs tmpfs /tmp && mount --bind '$dir/hosts' /etc/hosts && echo \$\$ > '$dir/vxh$i.pid' && exec sleep infinity" \
+        # The holder keeps the host's own host name and /tmp alive; the
+        # machine's /tmp stays reachable under DIR/oldtmpN for the kept paths.
+        mkdir -p "$dir/oldtmp$i"
+        ip netns exec "$ns" unshare --uts --mount --propagation private /bin/sh -c '
+            set -e
+            hostname "$1"; dir=$2; old=$3; shift 3
+            mount --bind /tmp "$old"
+            mount -t tmpfs tmpfs /tmp
+            for p in "$@"; do
+                case "$p" in /tmp/*) mkdir -p "$p"; mount --bind "$old/${p#/tmp/}" "$p" ;; esac
+            done
+            mount --bind "$dir/hosts" /etc/hosts
+            echo $$ > "$dir/$(hostname).pid"
+            exec sleep infinity' holder "vxh$i" "$dir" "$dir/oldtmp$i" $keep \
             </dev/null >/dev/null 2>&1 &
     done
     for i in $(seq "$n"); do
@@ -50,9 +64,10 @@ down() {
     for ns in $(ip netns list | awk '{print $1}' | grep -E "^vxh[0-9]+$tag\$"); do ip netns del "$ns"; done
     ip netns del "$switch" 2>/dev/null
     rm -f "$dir/hosts"
+    rmdir "$dir"/oldtmp* 2>/dev/null
 }
 
 case "$cmd" in
-    up) up "$3" || { down; exit 1; } ;;
+    up) shift 2; up "$@" || { down; exit 1; } ;;
     down) down ;;
 esac

@@ -13,8 +13,9 @@ fi
 ip netns del "vxprobe$$"
 bed=$(mktemp -d /var/tmp/vexa_bed.XXXXXX)
 log=$(mktemp /var/tmp/vexa_multihost_log.XXXXXX)
-trap '"$here/bed.sh" down "$bed"; rm -rf "$bed" "$log"' EXIT
-if ! "$here/bed.sh" up "$bed" 4; then
+# rmdir, never rm -r: the bed's directory only ever holds its own files.
+trap '"$here/bed.sh" down "$bed"; rmdir "$bed"; rm -f "$log"' EXIT
+if ! "$here/bed.sh" up "$bed" 4 "$(dirname "$tests_dir")" "$build_dir"; then
     echo "SKIP: the multi-host bed could not be made here"
     exit 77
 fi
