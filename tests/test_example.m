@@ -19,5 +19,10 @@ out = run_example('3, 6e6, ''kill_worker'', 1');
 check(~isempty(strfind(out, 'killing worker')) && ~isempty(regexp(out, 'ended; share \d+ goes to another worker', 'once')), 'a dying worker is noticed and its share given away');
 check(~isempty(strfind(out, 'identical')) && ~isempty(strfind(out, 'ok=1')), 'the result is still right');
 check(wait_until_gone(), 'no daemon is left after recovery');
+chart = fullfile(getenv('TEMP'), 'speedup.png');
+out = run_example(sprintf('4, 4e6, ''sweep'', true, ''chart'', ''%s''', chart));
+check(numel(regexp(out, '\d workers: pi ~ [\d.]+ in [\d.]+ s; serial gives [\d.]+: identical')) == 3, 'the sweep runs 1, 2 and 4 workers');
+check(~isempty(strfind(out, ['chart written to ' chart])) && exist(chart, 'file') == 2, 'and draws its chart as a PNG');
+if exist(chart, 'file'), delete(chart); end
 delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));  % the example's default host file
 done_testing();
