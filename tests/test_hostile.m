@@ -35,7 +35,6 @@ bad = {
   'nfields past the message', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1e8}];
   'field name of 65 characters', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1; 'str', repmat('a', 1, 65)}];
   'field name twice', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 2; 'str', 'a'; 'str', 'a'}];
-  'field name not a name', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1; 'str', 'a b'}];
   'string length negative', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1; 'int', -4}];
   'nesting 300 deep', [nm; {'int', 1; 'int', 1; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0}; deep];
   'image larger than the message', [nm; {'int', 1; 'int', 16; 'int', 1; 'int', 1e9; 'int', 16384; 'int', 61036}];

@@ -75,16 +75,6 @@ static int unpackString(char* buffer, int capacity)
     return rc;
 }
 
-static bool isFieldName(const char* name)
-{
-    if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return false;
-    for (const char* p = name; *p; p++)
-        if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '_'))
-            return false;
-    return true;
-}
-
 static int compareNames(const void* a, const void* b)
 {
     return strcmp(*(char* const*)a, *(char* const*)b);
@@ -189,8 +179,6 @@ static int pvmeupkmatHeadRest(mxArray** result, int depth)
                 return refuse("field name longer than 64 characters");
             if (rc < 0)
                 return fail("pvmeupkmatHeadRest(): pvm_upkstr() failed while unpacking field_names.\n", rc);
-            if (!isFieldName(names[j]))
-                return refuse("field name is not a valid name");
         }
         if (hasDuplicate(names, nfields))
             return refuse("field name given twice");
