@@ -8,6 +8,7 @@ deep = {1};
 for k = 1:30, deep = {struct('level', k, 'inner', {deep})}; end
 st = struct('a', {1, 'two'}); st(3).b = {5};
 odd = struct(); odd.('a b') = 1; odd.('') = 2;   % Octave allows any field name
+manyfields = cell2struct(cell(100, 0), arrayfun(@(k) sprintf('f%d', k), 1:100, 'UniformOutput', false), 1);
 sl = sparse(logical([1 0 0; 0 0 1]));
 values = {
   'double', [1 2; 3 4];  'scalar', pi;  'special', [-0 NaN Inf -Inf realmin realmax];
@@ -21,7 +22,7 @@ values = {
   'cuint32', complex(uint32(7), uint32(8));  'cint64', complex(int64(-9), int64(10));  'cuint64', complex(uint64(11), uint64(12));
   'sparse', sparse([1 0 2; 0 0 3]);  'spcplx', sparse([1i 0; 0 2]);  'splogical', sl;  'spempty', sparse(3, 3);
   'spnone', sparse([]);  'cell', {1, 'two'; {3}, []};  'emptycell', {};  'cell0', cell(0, 3);
-  'struct', st;  'oddfields', odd;  'struct10', struct('a', cell(1, 0), 'b', cell(1, 0));  'structnone', struct();
+  'struct', st;  'oddfields', odd;  'manyfields', manyfields;  'struct10', struct('a', cell(1, 0), 'b', cell(1, 0));  'structnone', struct();
   'deep', deep;  'handle', @sin;  'anon', @(x) x + c;  'cellhandle', {@cos, 2};
 };
 for k = 1:rows(values)

@@ -169,7 +169,7 @@ static int pvmeupkmatHeadRest(mxArray** result, int depth)
     if (classId == mxSTRUCT_CLASS) {
         if ((rc = upkInt(&nfields)) < 0)
             return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nfields.\n", rc);
-        if (nfields < 0 || (int64_t)nfields * 8 > messageBytes)
+        if (nfields < 0 || (int64_t)nfields * 5 > messageBytes)  // a name takes 5 bytes at least
             return refuse("nfields out of range");
         names = (char**)mxCalloc(nfields ? nfields : 1, sizeof(char*));
         for (int j = 0; j < nfields; j++) {
