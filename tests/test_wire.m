@@ -70,9 +70,13 @@ vexa(600, 0); pack_items({'int', 1; 'bytes', 0; 'int', 1; 'int', -1}); readback(
 check(s == 0 && isempty(a), 'a top-level block with no array gives status 0');
 % A function handle: ClassId 16, File Flag 1, then the image in 16384-byte blocks.
 w = words_of_value(@(x) x + 1, 'f');
-head = [2; 102 * 2^24; 1; 16; 1];
+% The name word holds 'f', its zero and two pad bytes the library leaves unset.
+w(2) = floor(mod(w(2), 2^32) / 2^16);
+head = [2; 102 * 256; 1; 16; 1];
 nbytes = w(6);
-check(isequal(w(1:5), head) && w(7) == 16384 && w(8) == ceil(nbytes / 16384) && numel(w) == 8 + ceil(nbytes / 4), 'wire items: function handle');
+blocks = [repmat(16384, 1, floor(nbytes / 16384)), mod(nbytes, 16384)(mod(nbytes, 16384) > 0)];
+check(isequal(w(1:5), head) && w(7) == 16384 && w(8) == numel(blocks) && numel(w) == 8 + sum(ceil(blocks / 4)), ...
+      sprintf('wire items: function handle (an image of %d bytes)', nbytes));
 
 % LongType 0 (4-byte sizes and indices) and any other value (low 32 bits).
 peer = {
