@@ -46,11 +46,22 @@ static const char* userName(void)
     return user;
 }
 
-// The default host file's path; false when it does not fit the buffer.
-static bool defaultConfigPath(char path[PATH_BUFFER], const char* dir)
+// The default host file's path, from TEMP (or TMP) and the user name; false
+// after printing `who`'s line when there is no directory or the path does not
+// fit the buffer.
+static bool defaultConfigPath(char path[PATH_BUFFER], const char* who)
 {
+    const char* dir = temporaryDirectory();
+    if (!dir) {
+        mexPrintf("%s(): no TEMP or TMP set .\n", who);
+        return false;
+    }
     int n = snprintf(path, PATH_BUFFER, "%s/pvmedefconf.%s", dir, userName());
-    return n >= 0 && n < PATH_BUFFER;
+    if (n < 0 || n >= PATH_BUFFER) {
+        mexPrintf("%s(): sprintf() failed.\n", who);
+        return false;
+    }
+    return true;
 }
 
 // The default host file lies at a predictable name in a shared directory:
@@ -82,16 +93,9 @@ static int writeLines(FILE* f, int count, char** lines)
 
 int pvme_default_config(int count, char** lines)
 {
-    const char* dir = temporaryDirectory();
-    if (!dir) {
-        mexPrintf("pvme_default_config(): no TEMP or TMP set .\n");
-        return GATEWAY_FAILED;
-    }
     char path[PATH_BUFFER];
-    if (!defaultConfigPath(path, dir)) {
-        mexPrintf("pvme_default_config(): sprintf() failed.\n");
+    if (!defaultConfigPath(path, "pvme_default_config"))
         return GATEWAY_FAILED;
-    }
     FILE* f = openDefaultConfig(path);
     if (!f) {
         mexPrintf("pvme_default_config(): fopen() failed.\n");
@@ -189,16 +193,9 @@ int pvme_start_pvmd(int count, char** args, int block)
     if (count == 0)
         return afterStart(startDaemon(0, args, block));
     if (count == 1 && strcmp(args[0], "d") == 0) {
-        const char* dir = temporaryDirectory();
-        if (!dir) {
-            mexPrintf("pvme_start_pvmd(): no TEMP or TMP set .\n");
-            return GATEWAY_FAILED;
-        }
         char path[PATH_BUFFER];
-        if (!defaultConfigPath(path, dir)) {
-            mexPrintf("pvme_start_pvmd(): sprintf() failed.\n");
+        if (!defaultConfigPath(path, "pvme_start_pvmd"))
             return GATEWAY_FAILED;
-        }
         char* argv[2] = { path, nullptr };
         return afterStart(startDaemon(1, argv, block));
     }

@@ -36,17 +36,19 @@ static void afterReceive(int previous, int rc)
         releaseKept(previous);
 }
 
-VEXA_OP(vexa_recv)
+// 801 and 808: a receive that takes the message, waiting for it or not.
+static void receiveOperation(mxArray* plhs[], const mxArray* prhs[], int (*call)(int, int))
 {
-    UNUSED_ARGS;
     int tid = argInt(prhs[0]);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
     int previous = pvm_getrbuf();
-    int rc = pvm_recv(tid, msgtag);
+    int rc = call(tid, msgtag);
     setScalar(s, rc);
     afterReceive(previous, rc);
 }
+
+VEXA_OP(vexa_recv) { UNUSED_ARGS; receiveOperation(plhs, prhs, pvm_recv); }
 
 VEXA_OP(vexa_probe)
 {
@@ -57,17 +59,7 @@ VEXA_OP(vexa_probe)
     setScalar(s, pvm_probe(tid, msgtag));
 }
 
-VEXA_OP(vexa_nrecv)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    int msgtag = argInt(prhs[1]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    int previous = pvm_getrbuf();
-    int rc = pvm_nrecv(tid, msgtag);
-    setScalar(s, rc);
-    afterReceive(previous, rc);
-}
+VEXA_OP(vexa_nrecv) { UNUSED_ARGS; receiveOperation(plhs, prhs, pvm_nrecv); }
 
 VEXA_OP(vexa_trecv)
 {
