@@ -5,7 +5,6 @@
 #include "gateway/strmat.h"
 #include "operations/inplace_keep.h"
 #include <pvm3.h>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

@@ -87,6 +87,3 @@ const CodeRow* findOperation(int code)
     }
     return nullptr;
 }
-
-int codeTableSize(void) { return CODE_COUNT; }
-const CodeRow* codeTableRow(int i) { return &codeTable[i]; }

@@ -47,7 +47,5 @@ struct CodeRow {
 
 // The code table, ordered by code; findOperation returns null for unknown codes.
 const CodeRow* findOperation(int code);
-int codeTableSize(void);
-const CodeRow* codeTableRow(int i);
 
 enum { MAX_SLOTS = 7 };

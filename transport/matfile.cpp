@@ -4,7 +4,6 @@
 #include "operations/inplace_keep.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
