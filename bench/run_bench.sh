@@ -24,6 +24,21 @@ disown "$daemon"
 for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break; sleep 0.1; done
 cd "$work"
 octave-cli --norc --no-window-system -q "$here/roundtrip.m" </dev/null 2>/dev/null
+# octave-parallel's psend/precv beside them, when the package is there; its
+# server refuses to run as root, so as root it runs as nobody.
+if [ -x /usr/libexec/octave-pserver ]; then
+    home=$(mktemp -d /tmp/vexa_psend.XXXXXX)
+    as=""
+    if [ "$(id -u)" = 0 ]; then
+        chown nobody: "$home"
+        as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    fi
+    (cd "$home" && HOME="$home" $as octave-cli --norc --no-window-system -q "$here/psend_roundtrip.m" </dev/null 2>/dev/null)
+    pidfile="/tmp/.octave-$(hostname).pid"
+    [ -s "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null
+    # The server leaves its error logs in /tmp under the host's name.
+    rm -rf "$home" "$pidfile" "/tmp/octave_error-$(hostname)".* "/tmp/octave_error-$(hostname)"_*.log
+fi
 echo halt | pvm >/dev/null 2>&1
 sleep 0.5
 kill "$daemon" 2>/dev/null
