@@ -35,10 +35,17 @@ static void entryOperation(mxArray* plhs[], const mxArray* prhs[], EntryCall cal
     mxFree(name);
 }
 
-// A staged in-place buffer is completed before the library copies it.
+// The library sends pvm_putinfo of a buffer id that names no buffer to the
+// daemon as a malformed request, which the daemon drops, and then waits for
+// its answer for ever: the id is checked first. A staged in-place buffer is
+// completed before the library copies it.
 static int putStaged(char* name, int bufid, int flags)
 {
-    int rc = flushStaged(bufid);
+    int bytes, tag, tid;
+    int rc = pvm_bufinfo(bufid, &bytes, &tag, &tid);
+    if (rc < 0)
+        return rc;
+    rc = flushStaged(bufid);
     return rc < 0 ? rc : pvm_putinfo(name, bufid, flags);
 }
 

@@ -22,6 +22,8 @@ check(isequal(sort(indices{a}), sort(idx)) && all(owners{a} == vexa(400)) && num
 [s, n, names, counts, indices] = vexa(904, 'nothing_matches_this');
 check(s == 0 && n == 0 && isempty(names) && isequal(size(counts), [0 1]) && isequal(size(indices), [0 1]), '904 with no match: empty outputs');
 check(vexa(903, 'vexa_box_b', 0, 0) == 0, '903 deletes');
+tic;
+check(vexa(901, 'vexa_box_c', 9999, 0) == -16 && toc < 5, '901 of a buffer id that names no buffer: PvmNoSuchBuf, no wait');
 check(vexa(902, 'vexa_box_b', 0, 0) < 0, 'the deleted entry is gone');
 for code = [901 902 903]
   name = {'vexa_putinfo', 'vexa_recvinfo', 'vexa_delinfo'}{code - 900};
