@@ -1,5 +1,6 @@
 % Benchmark task: answers each message in kind. Tag 100 + 10 * mode + encoding:
 % mode 1 typed (an int count, then doubles), mode 2 one whole array; 999 stops.
+crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'));
 parent = vexa(401);
 while true

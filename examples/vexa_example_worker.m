@@ -1,4 +1,5 @@
 % Worker of vexa_example: computes shares until the master says stop.
+crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'));
 addpath(fileparts(mfilename('fullpath')));
 tags = struct('share', 10, 'result', 11, 'failed', 12, 'stop', 99);

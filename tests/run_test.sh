@@ -59,7 +59,7 @@ fi
 
 cd "$work"
 timeout -k 10 "${VEXA_TEST_TIMEOUT:-600}" "$VEXA_OCTAVE" --norc --no-window-system -q \
-    --eval "addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');" </dev/null 2>&1 | tee "$log"
+    --eval "crash_dumps_octave_core(false); addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');" </dev/null 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 [ $rc = 124 ] && echo "test timed out"
 # A script that stops early must not pass: it has to reach its closing count.

@@ -3,6 +3,7 @@
 %   tag 2: unpacks one array (707) and sends back it, its name and the status
 %   tag 3: evaluates the code in the array it receives and sends back the result
 %   tag 999: leaves the virtual machine and exits
+crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'));
 vexa(400);
 while true

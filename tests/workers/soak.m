@@ -1,5 +1,6 @@
 % Soak worker: checks each array it gets against the sender's seed and
 % answers with a verdict and an array of its own.
+crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'), [getenv('VEXA_TEST_DIR') '/lib']);
 parent = vexa(401);
 first_kb = 0;

@@ -1,4 +1,5 @@
 % Sends numbered arrays to its parent as fast as it can, until it is killed.
+crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'));
 parent = vexa(401);
 k = 0;
