@@ -117,29 +117,36 @@ static int stage(KeptBuffer* e, const void* data, int nitem, int stride, size_t 
     return 0;
 }
 
-int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size)
+// The staging entry of the active send buffer: 1 with *e set when it is an
+// in-place buffer, 0 when it is not, GATEWAY_FAILED when the table is full.
+static int activeStaging(KeptBuffer** e)
 {
     int sbuf = pvm_getsbuf();
     if (!isInPlace(sbuf))
-        return pack(data, nitem, stride);
-    KeptBuffer* e = entryFor(sbuf);
-    if (!e) {
+        return 0;
+    *e = entryFor(sbuf);
+    if (!*e) {
         mexPrintf("vexa: too many in-place send buffers in use\n");
         return GATEWAY_FAILED;
     }
+    return 1;
+}
+
+int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size)
+{
+    KeptBuffer* e;
+    int staged = activeStaging(&e);
+    if (staged <= 0)
+        return staged == 0 ? pack(data, nitem, stride) : staged;
     return stage(e, data, nitem, stride, size);
 }
 
 int packStringItem(const char* text)
 {
-    int sbuf = pvm_getsbuf();
-    if (!isInPlace(sbuf))
-        return pvm_pkstr((char*)text);
-    KeptBuffer* e = entryFor(sbuf);
-    if (!e) {
-        mexPrintf("vexa: too many in-place send buffers in use\n");
-        return GATEWAY_FAILED;
-    }
+    KeptBuffer* e;
+    int staged = activeStaging(&e);
+    if (staged <= 0)
+        return staged == 0 ? pvm_pkstr((char*)text) : staged;
     size_t length = strlen(text) + 1;
     if (length > (size_t)INT_MAX)
         return PvmBadParam;

@@ -19,13 +19,7 @@ vexa(801, -1, -1);
 % 806 to a 2-by-3 tid matrix reaches all six.
 vexa(600, 0); vexa(702, int32(7), 1, 1);
 check(vexa(806, reshape(w, 2, 3), 1) == 0, '806 multicasts');
-from = [];
-for k = 1:6
-  if vexa(809, -1, 1, 20, 0) > 0
-    [~, ~, ~, src] = vexa(606, vexa(603));
-    from(end + 1) = src;
-  end
-end
+from = echo_sources(6, 1, 20);
 check(isequal(sort(from(:)), sort(w(:))), 'each of the six got it and echoed it');
 check(vexa(806, [], 1) == 0, '806 with an empty list passes count 0');
 check(vexa(806, int32(w(1)), 1) == 0 && vexa(809, w(1), 1, 20, 0) > 0, '806 with an int32 list');

@@ -37,13 +37,7 @@ check(f(2) == 6, 'a function handle from another host still works');
 % A multicast reaches a task on every host.
 vexa(600, 0); vexa(702, int32(5), 1, 1);
 check(vexa(806, w, 1) == 0, '806 to the four workers');
-from = [];
-for k = 1:4
-  if vexa(809, -1, 1, 20, 0) > 0
-    [~, ~, ~, src] = vexa(606, vexa(603));
-    from(end + 1) = src;
-  end
-end
+from = echo_sources(4, 1, 20);
 check(isequal(sort(from), sort(w)), 'each host''s worker got it');
 
 % The mailbox is seen from every host.
