@@ -1,23 +1,21 @@
-// Virtual machine control: the default host file, daemon start, halt, membership.
+// The daemon's life: start, halt, and whether this process is a member.
+#include "control/hostfiles.h"
 #include "gateway/args.h"
 #include "gateway/exit_hooks.h"
 #include "gateway/operations.h"
 #include "gateway/strmat.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include <pvm3.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <pthread.h>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
-enum { PATH_BUFFER = 272, GATEWAY_FAILED = -100 };
+enum { GATEWAY_FAILED = -100, HOST_FILE_LIMIT = 1 << 20 };
 
 static void pvmeAtExitpvmhalt(void)
 {
@@ -25,91 +23,38 @@ static void pvmeAtExitpvmhalt(void)
               "It has started PVM, but not halted.\nPossibly PVM is still running.\n");
 }
 
-static const char* temporaryDirectory(void)
+// Leaving the virtual machine, or losing it: the library has freed every
+// buffer, and the daemon's socket it was started with (pvm_start_pvmd sets
+// PVMSOCK) names a daemon that is gone, which the library would try alone
+// when this process next enrols.
+static void forgetDaemon(void)
 {
-    const char* dir = getenv("TEMP");
-    return dir ? dir : getenv("TMP");
+    unsetenv("PVMSOCK");
+    allBuffersGone();
 }
 
-// USERNAME is the Windows name of the variable; here USER and then the
-// password database stand in when it is unset.
-static const char* userName(void)
+// The library keeps answering with the task id it had once its daemon has
+// gone. When the daemon does not know this task any more, the stale
+// enrolment is dropped (with the halt warning of a daemon started here,
+// which is gone with it), so that what follows meets the real state.
+static void dropStaleEnrolment(int tid)
 {
-    const char* user = getenv("USERNAME");
-    if (!user)
-        user = getenv("USER");
-    if (!user) {
-        struct passwd* pw = getpwuid(geteuid());
-        user = pw ? pw->pw_name : "unknown";
-    }
-    return user;
+    if (tid < 0 || pvm_pstat(tid) != PvmSysErr)
+        return;
+    pvm_exit();
+    forgetDaemon();
+    if (atExitIsSubscribed(pvmeAtExitpvmhalt))
+        atExitUnsubscribe(pvmeAtExitpvmhalt);
 }
 
-// The default host file's path, from TEMP (or TMP) and the user name; false
-// after printing `who`'s line when there is no directory or the path does not
-// fit the buffer.
-static bool defaultConfigPath(char path[PATH_BUFFER], const char* who)
+// The same, without the library's own error lines: a member is asked, and a
+// process that is not one tries to enrol, which fails at once when no daemon runs.
+static void checkEnrolment(void)
 {
-    const char* dir = temporaryDirectory();
-    if (!dir) {
-        mexPrintf("%s(): no TEMP or TMP set .\n", who);
-        return false;
-    }
-    int n = snprintf(path, PATH_BUFFER, "%s/pvmedefconf.%s", dir, userName());
-    if (n < 0 || n >= PATH_BUFFER) {
-        mexPrintf("%s(): sprintf() failed.\n", who);
-        return false;
-    }
-    return true;
-}
-
-// The default host file lies at a predictable name in a shared directory:
-// never follow a link there, and write only a regular file of our own.
-static FILE* openDefaultConfig(const char* path)
-{
-    int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-        ftruncate(fd, 0) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    FILE* f = fdopen(fd, "w");
-    if (!f)
-        close(fd);
-    return f;
-}
-
-static int writeLines(FILE* f, int count, char** lines)
-{
-    for (int i = 0; i < count; i++)
-        if (fprintf(f, "%s\n", lines[i]) < 0)
-            return -1;
-    return 0;
-}
-
-int pvme_default_config(int count, char** lines)
-{
-    char path[PATH_BUFFER];
-    if (!defaultConfigPath(path, "pvme_default_config"))
-        return GATEWAY_FAILED;
-    FILE* f = openDefaultConfig(path);
-    if (!f) {
-        mexPrintf("pvme_default_config(): fopen() failed.\n");
-        return GATEWAY_FAILED;
-    }
-    if (writeLines(f, count, lines) != 0) {
-        mexPrintf("pvme_default_config(): fprintf() failed.\n");
-        fclose(f);
-        return GATEWAY_FAILED;
-    }
-    if (fclose(f) != 0) {
-        mexPrintf("pvme_default_config(): fclose() failed.\n");
-        return GATEWAY_FAILED;
-    }
-    return 0;
+    int report = pvm_setopt(PvmAutoErr, 0);
+    dropStaleEnrolment(pvm_mytid());
+    if (report >= 0)
+        pvm_setopt(PvmAutoErr, report);
 }
 
 // The daemon is forked from this thread and keeps its signal mask, and Octave
@@ -146,34 +91,13 @@ static bool isReadable(const char* path)
     return true;
 }
 
-// Host lines given inline go to a fresh file made exclusively (mode 0600),
-// which is removed before the call returns.
-static int startFromLines(int count, char** lines, int block)
+// Host lines given inline, or the default host file's text, go to a fresh
+// private file, which is removed before the call returns.
+static int startFromCopy(int count, char** lines, const char* text, size_t length, int block)
 {
-    const char* dir = getenv("TMPDIR");
-    if (!dir || !*dir)
-        dir = P_tmpdir;
     char name[PATH_BUFFER];
-    int n = snprintf(name, sizeof name, "%s/pvmehostsXXXXXX", dir);
-    int fd = (n >= 0 && n < PATH_BUFFER) ? mkstemp(name) : -1;
-    if (fd < 0) {
-        mexPrintf("pvme_start_pvmd(): tmpnam() failed");
+    if (writeTemporaryHostFile(name, count, lines, text, length) != 0)
         return GATEWAY_FAILED;
-    }
-    FILE* f = fdopen(fd, "w+");
-    if (!f) {
-        close(fd);
-        remove(name);
-        mexPrintf("pvme_start_pvmd(): fopen() failed");
-        return GATEWAY_FAILED;
-    }
-    if (writeLines(f, count, lines) != 0) {
-        mexPrintf("pvme_start_pvmd(): fprintf() failed.\n");
-        fclose(f);
-        remove(name);
-        return GATEWAY_FAILED;
-    }
-    fclose(f);
     char* argv[2] = { name, nullptr };
     int rc = startDaemon(1, argv, block);
     if (rc == 0 && atExitSubscribe(pvmeAtExitpvmhalt) < 0) {
@@ -187,24 +111,42 @@ static int startFromLines(int count, char** lines, int block)
     return rc;
 }
 
+// The default host file lies at a predictable name in a shared directory, and
+// its lines can name programs to run (ep=, dx=): it is read only when it is a
+// regular file of this user, and the daemon gets a private copy, so nothing
+// can be swapped in between. A missing file is an empty host file.
+static int startFromDefault(int block)
+{
+    char path[PATH_BUFFER];
+    if (!defaultConfigPath(path, "pvme_start_pvmd"))
+        return GATEWAY_FAILED;
+    char* text = (char*)mxCalloc(HOST_FILE_LIMIT, 1);
+    int found = readDefaultConfig(path, text, HOST_FILE_LIMIT);
+    if (found < 0) {
+        mexPrintf("pvme_start_pvmd(): %s is not a regular file of this user (or over 1 MB): "
+                  "remove it and write it again with 106.\n", path);
+        mxFree(text);
+        return GATEWAY_FAILED;
+    }
+    int rc = startFromCopy(0, nullptr, text, strlen(text), block);
+    mxFree(text);
+    return rc;
+}
+
 int pvme_start_pvmd(int count, char** args, int block)
 {
+    checkEnrolment();
     if (count == 0)
         return afterStart(startDaemon(0, args, block));
-    if (count == 1 && strcmp(args[0], "d") == 0) {
-        char path[PATH_BUFFER];
-        if (!defaultConfigPath(path, "pvme_start_pvmd"))
-            return GATEWAY_FAILED;
-        char* argv[2] = { path, nullptr };
-        return afterStart(startDaemon(1, argv, block));
-    }
+    if (count == 1 && strcmp(args[0], "d") == 0)
+        return startFromDefault(block);
     if (isReadable(args[count - 1]))
         return afterStart(startDaemon(count, args, block));
     if (strcmp(args[0], "d") == 0) {
         mexPrintf("pvme_start_pvmd(): damon startup failed\n");
         return GATEWAY_FAILED;
     }
-    return startFromLines(count, args, block);
+    return startFromCopy(count, args, nullptr, 0, block);
 }
 
 // Halting makes the daemon send SIGTERM to every task, this one included.
@@ -213,6 +155,7 @@ int pvme_start_pvmd(int count, char** args, int block)
 // lets the kernel discard it instead of leaving it pending.
 int pvme_halt(void)
 {
+    checkEnrolment();
     if (atExitIsSubscribed(pvmeAtExitpvmhalt) && atExitUnsubscribe(pvmeAtExitpvmhalt) != 0) {
         mexPrintf("pvme_halt(): atExitUnsubscribe() failed\n");
         return GATEWAY_FAILED;
@@ -244,27 +187,20 @@ int pvme_halt(void)
         mexPrintf("pvme_halt(): pvm_halt() failed\n");
         return rc;
     }
+    // The daemon is gone: leaving quietly, not asking it to let us go.
+    int report = pvm_setopt(PvmAutoErr, 0);
     pvm_exit();
-    // The library keeps the halted daemon's socket in PVMSOCK (pvm_start_pvmd
-    // sets it), and would try only that one when this process next enrols.
-    unsetenv("PVMSOCK");
+    if (report >= 0)
+        pvm_setopt(PvmAutoErr, report);
+    forgetDaemon();
     return 0;
 }
 
-// The library keeps answering with the task id it had once its daemon has
-// gone, so a member is also asked about itself; when that fails the stale
-// enrolment is dropped (with the dead daemon's socket and the halt warning
-// of a daemon started here, which is gone with it) and the question is asked
-// again, which finds a daemon that runs now, if any.
 int pvme_running(void)
 {
     int tid = pvm_mytid();
     if (tid >= 0 && pvm_pstat(tid) == PvmSysErr) {
-        pvm_exit();
-        unsetenv("PVMSOCK");
-        releaseAllKept();
-        if (atExitIsSubscribed(pvmeAtExitpvmhalt))
-            atExitUnsubscribe(pvmeAtExitpvmhalt);
+        dropStaleEnrolment(tid);
         tid = pvm_mytid();
     }
     return tid >= 0 ? 1 : 0;
@@ -274,10 +210,7 @@ VEXA_OP(vexae_halt)
 {
     UNUSED_ARGS;
     mxArray* s = makeScalar(plhs, 0, 0);
-    int rc = pvme_halt();
-    setScalar(s, rc);
-    if (rc == 0)
-        releaseAllKept();
+    setScalar(s, pvme_halt());
 }
 
 VEXA_OP(vexae_start_pvmd)

@@ -1,5 +1,6 @@
 // Supervised spawn: start tasks, then wait until each has joined the virtual machine.
 #include "gateway/args.h"
+#include "gateway/host.h"
 #include "gateway/operations.h"
 #include "gateway/strmat.h"
 #include <pvm3.h>
@@ -10,6 +11,9 @@
 
 enum { SPAWN_DEADLINE = 120, POLL_PAUSE_US = 10000, GATEWAY_FAILED = -100 };
 
+// What the daemon shows of one started task.
+enum TaskState { TASK_STARTING, TASK_JOINED, TASK_ENDED };
+
 // A task has joined once the daemon shows it connected. The library reports
 // a task it spawned as 6 (connected 4 + spawned 2) and one that enrolled by
 // itself as 4, so the connected bit is what is tested.
@@ -18,18 +22,30 @@ static bool isJoined(const struct pvmtaskinfo* t)
     return (t->ti_flag & 4) != 0;
 }
 
-static int countJoined(const int* tids, int n)
+// A task missing from the daemon's table has ended, which the daemon confirms.
+static TaskState taskState(int tid, const struct pvmtaskinfo* tasks, int ntask)
+{
+    for (int k = 0; k < ntask; k++)
+        if (tasks[k].ti_tid == tid)
+            return isJoined(&tasks[k]) ? TASK_JOINED : TASK_STARTING;
+    return pvm_pstat(tid) == PvmNoTask ? TASK_ENDED : TASK_STARTING;
+}
+
+// Counts the started tasks that have joined and those that have ended; each
+// started id is counted once, whatever else runs.
+static bool countTasks(const int* tids, int n, int* joined, int* ended)
 {
     int ntask = 0;
     struct pvmtaskinfo* tasks = nullptr;
+    *joined = *ended = 0;
     if (pvm_tasks(0, &ntask, &tasks) < 0 || !tasks)
-        return 0;
-    int count = 0;
-    for (int j = 0; j < n; j++)
-        for (int k = 0; k < ntask; k++)
-            if (isJoined(&tasks[k]) && (tasks[k].ti_tid == tids[j] || tasks[k].ti_ptid == tids[j]))
-                count++;
-    return count;
+        return false;
+    for (int j = 0; j < n; j++) {
+        TaskState state = taskState(tids[j], tasks, ntask);
+        *joined += state == TASK_JOINED;
+        *ended += state == TASK_ENDED;
+    }
+    return true;
 }
 
 static bool isConfirmed(int tid)
@@ -44,6 +60,18 @@ static bool isConfirmed(int tid)
     return false;
 }
 
+// The caller of an interrupted spawn never learns the ids, so the tasks go.
+static void abandon(const int* tids, int n)
+{
+    for (int j = 0; j < n; j++)
+        if (tids[j] > 0)
+            pvm_kill(tids[j]);
+    hostRaiseInterrupt();
+}
+
+// Returns the number started once all of them joined (or at the deadline);
+// when some ended before joining, as soon as that is known, the number that
+// joined. Unconfirmed ids become PvmDSysErr.
 int pvme_spawn(char* task, char** argv, int flag, char* where, int ntask, int* tids)
 {
     int n = pvm_spawn(task, argv, flag, where, ntask, tids);
@@ -52,54 +80,53 @@ int pvme_spawn(char* task, char** argv, int flag, char* where, int ntask, int* t
         return GATEWAY_FAILED;
     }
     time_t start = time(nullptr);
+    int joined = 0, ended = 0;
     for (;;) {
         bool late = time(nullptr) - start > SPAWN_DEADLINE;
-        if (countJoined(tids, n) == n) {
-            if (late)
-                mexPrintf("pvme_spawn: timeout after %d seconds\n", SPAWN_DEADLINE);
+        if (countTasks(tids, n, &joined, &ended) && joined + ended == n)
             break;
-        }
-        usleep(POLL_PAUSE_US);
         if (late) {
             mexPrintf("pvme_spawn: timeout after %d seconds\n", SPAWN_DEADLINE);
             break;
         }
+        if (hostInterruptPending())
+            abandon(tids, n);
+        usleep(POLL_PAUSE_US);
     }
     for (int j = 0; j < n; j++)
         if (!isConfirmed(tids[j]))
             tids[j] = PvmDSysErr;
+    if (ended > 0) {
+        mexPrintf("pvme_spawn: %d of %d tasks ended before they joined\n", ended, n);
+        return joined;
+    }
     return n;
-}
-
-// Reads a character input into a zero-filled buffer of rows * columns + 1 bytes.
-static char* readChars(const mxArray* a)
-{
-    size_t bytes = mxGetM(a) * mxGetN(a) + 1;
-    char* text = (char*)mxCalloc(bytes, 1);
-    if (mxIsChar(a) && mxGetString(a, text, bytes) != 0)
-        text[0] = '\0';
-    return text;
 }
 
 VEXA_OP(vexae_spawn)
 {
     UNUSED_ARGS;
-    if (!isSingleRowChar(prhs[0]))
-        mexErrMsgTxt("vexae_spawn: task must be a single character string\n");
-    char* task = readChars(prhs[0]);
-    char* chars = readChars(prhs[1]);
+    const char* notTask = "vexae_spawn: task must be a single character string\n";
+    char* task = argString(prhs[0], notTask, notTask);
+    char* chars = argString(prhs[1], nullptr, nullptr);
     int rows = mxIsChar(prhs[1]) ? (int)mxGetM(prhs[1]) : 0;
     int cols = (int)mxGetN(prhs[1]);
     char** argv = (char**)mxCalloc((size_t)rows + 1, sizeof(char*));
     if (StrReshape(chars, argv, rows, cols) != 0)
         mexErrMsgTxt("StrReshape() failed.\n");
     int flag = argInt(prhs[2]);
-    char* where = readChars(prhs[3]);
+    char* where = argString(prhs[3], nullptr, nullptr);
     int ntask = argInt(prhs[4]);
     if (ntask < 0)
         mexErrMsgTxt("vexae_spawn: ntask must not be negative\n");
     int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
     mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvme_spawn(task, argv, flag, where, ntask, tids));
+    // The library takes an empty name as no name at all and crashes on it.
+    if (!task[0]) {
+        mexPrintf("vexae_spawn: no task name given\n");
+        setScalar(s, PvmBadParam);
+    } else {
+        setScalar(s, pvme_spawn(task, argv, flag, where, ntask, tids));
+    }
     int2mat(tids, ntask, &plhs[1]);
 }

@@ -60,24 +60,18 @@ void setScalar(mxArray* slot, double value)
     mxGetPr(slot)[0] = value;
 }
 
-bool isSingleRowChar(const mxArray* a)
+char* argString(const mxArray* a, const char* rowsRefused, const char* notText)
 {
-    return mxIsChar(a) && mxGetM(a) <= 1;
-}
-
-char* argRowText(const mxArray* a)
-{
-    size_t n = mxGetN(a);
-    if (mxGetM(a) == 0)
-        n = 0;
-    char* text = (char*)mxCalloc(n + 1, 1);
-    if (!text)
-        return nullptr;
-    if (mxGetString(a, text, n + 1) != 0) {
-        text[0] = '\0';
-        return nullptr;
-    }
-    return text;
+    if (rowsRefused && mxGetM(a) > 1)
+        mexErrMsgTxt(rowsRefused);
+    bool text = mxIsChar(a);
+    if (!text && notText)
+        mexErrMsgTxt(notText);
+    size_t n = text ? mxGetNumberOfElements(a) : 0;
+    char* buffer = (char*)mxCalloc(n + 1, 1);
+    if (n && mxGetString(a, buffer, n + 1) != 0)
+        buffer[0] = '\0';
+    return buffer;
 }
 
 int* argTidList(const mxArray* a, const char* who, int* count)

@@ -15,10 +15,11 @@ double elementAsDouble(const mxArray* a, size_t i);
 mxArray* makeScalar(mxArray* plhs[], int k, double value);
 void setScalar(mxArray* slot, double value);
 
-// A character array with at most one row, copied into a zero-filled mxCalloc
-// buffer of columns + 1 bytes. Returns the buffer, or nullptr when the copy failed.
-char* argRowText(const mxArray* a);
-bool isSingleRowChar(const mxArray* a);
+// A string input, copied into a zero-filled mxCalloc block. Input of more
+// than one row ends the call with `rowsRefused` (when null, the rows are
+// read column by column, as the host stores them). Input that is not
+// character data ends the call with `notText` (when null, it reads as "").
+char* argString(const mxArray* a, const char* rowsRefused, const char* notText);
 
 // Element count of a task-id list (double or any numeric class) and its ids,
 // truncated, in an mxCalloc block. Ends the call with `who`'s message on a

@@ -3,7 +3,7 @@
 
 // inputs: the count read (303 reads its one input only when it is there, so 0);
 // slots: how many output slots the operation fills.
-static const CodeRow codeTable[] = {
+static constexpr CodeRow codeTable[] = {
     { 101, "vexa_addhosts", vexa_addhosts, 1, 2 },
     { 102, "vexa_delhosts", vexa_delhosts, 1, 2 },
     { 104, "vexae_halt", vexae_halt, 0, 1 },
@@ -72,6 +72,19 @@ static const CodeRow codeTable[] = {
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0] };
 static_assert(CODE_COUNT == 64, "the gateway has 64 operation codes");
+
+// The lookup is a binary search, and the dispatcher hands over `slots` slots.
+static constexpr bool tableIsSound(void)
+{
+    for (int i = 0; i < CODE_COUNT; i++) {
+        if (i > 0 && codeTable[i - 1].code >= codeTable[i].code)
+            return false;
+        if (codeTable[i].slots < 0 || codeTable[i].slots > MAX_SLOTS)
+            return false;
+    }
+    return true;
+}
+static_assert(tableIsSound(), "codes in increasing order, slots within MAX_SLOTS");
 
 const CodeRow* findOperation(int code)
 {

@@ -1,6 +1,7 @@
 // Host layer for GNU Octave 7.
 #include "gateway/host.h"
 #include <cstring>
+#include "quit.h"  // Octave's interrupt flags: a MEX source has no published way to them
 
 int hostClassId(const mxArray* a)
 {
@@ -84,4 +85,20 @@ mxArray* hostImageValue(mxArray* loaded)
     bool ok = callTrapped(1, &value, 2, args, "subsref");
     mxDestroyArray(index);
     return ok ? value : nullptr;
+}
+
+// Octave's SIGINT handler only records the signal; its own waits (pause)
+// look at the record and leave through octave_quit.
+bool hostInterruptPending(void)
+{
+    return octave_signal_caught || octave_interrupt_state > 0;
+}
+
+// octave_quit runs the interpreter's handling of the recorded signal (for
+// SIGINT it throws the interrupt); the interrupt is thrown here when the
+// signal had been handled already.
+void hostRaiseInterrupt(void)
+{
+    octave_quit();
+    throw octave::interrupt_exception();
 }

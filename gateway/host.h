@@ -28,3 +28,8 @@ int hostWriteImage(const char* path, const mxArray* value);
 mxArray* hostLoadImage(const char* path);
 // The value of field "t" of what hostLoadImage gave, through subsref; null on failure.
 mxArray* hostImageValue(mxArray* loaded);
+
+// Ctrl-C: whether the user has asked to interrupt, and handing that request
+// to the interpreter, which ends the call the way its own waits end (never returns).
+bool hostInterruptPending(void);
+[[noreturn]] void hostRaiseInterrupt(void);

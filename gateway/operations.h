@@ -45,7 +45,7 @@ struct CodeRow {
     int slots;   // output slots the operation fills
 };
 
+enum { MAX_SLOTS = 7 };
+
 // The code table, ordered by code; findOperation returns null for unknown codes.
 const CodeRow* findOperation(int code);
-
-enum { MAX_SLOTS = 7 };

@@ -41,6 +41,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs < 1)
         mexErrMsgTxt("no operation code given: call vexa(code, ...).\n");
+    // A character's code would select an operation ('h' is 104, the halt).
+    if (!mxIsNumeric(prhs[0]))
+        mexErrMsgTxt("the operation code must be a number: call vexa(code, ...); see help vexa.\n");
     int code = scalarToInt(argDouble(prhs[0]));
     const CodeRow* row = findOperation(code);
     if (!row)
@@ -56,15 +59,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     row->fn(nlhs, slots, nrhs - 1, prhs + 1);
 
     int handed = nlhs > 1 ? nlhs : 1;
-    for (int k = 0; k < MAX_SLOTS; k++) {
-        if (k < handed) {
-            if (!slots[k] && k < nlhs)
-                slots[k] = mxCreateDoubleMatrix(0, 0, mxREAL);
-            plhs[k] = slots[k];
-        } else if (slots[k]) {
-            mxDestroyArray(slots[k]);
-        }
+    for (int k = 0; k < handed; k++) {
+        mxArray* filled = k < row->slots ? slots[k] : nullptr;
+        plhs[k] = filled || k >= nlhs ? filled : mxCreateDoubleMatrix(0, 0, mxREAL);
     }
-    for (int k = MAX_SLOTS; k < nlhs; k++)
-        plhs[k] = mxCreateDoubleMatrix(0, 0, mxREAL);
+    for (int k = handed; k < row->slots; k++)
+        if (slots[k])
+            mxDestroyArray(slots[k]);
 }

@@ -1,20 +1,26 @@
 // Message buffer operations: create, select, inspect and free the library's buffers.
 #include "gateway/args.h"
 #include "gateway/operations.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
-// pvm_initsend frees the active send buffer before it makes the new one.
+// pvm_initsend frees the active send buffer before it makes the new one; when
+// it refuses the encoding it keeps the old one, and so does the gateway.
 VEXA_OP(vexa_initsend)
 {
     UNUSED_ARGS;
     int encoding = argInt(prhs[0]);
     mxArray* s = makeScalar(plhs, 0, 0);
     int previous = pvm_getsbuf();
-    setScalar(s, pvm_initsend(encoding));
-    releaseKept(previous);
+    int rc = pvm_initsend(encoding);
+    setScalar(s, rc);
+    if (rc > 0) {
+        if (previous > 0)
+            bufferGone(previous);
+        bufferMade(rc);
+    }
 }
 
 VEXA_OP(vexa_mkbuf)
@@ -22,7 +28,10 @@ VEXA_OP(vexa_mkbuf)
     UNUSED_ARGS;
     int encoding = argInt(prhs[0]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_mkbuf(encoding));
+    int rc = pvm_mkbuf(encoding);
+    setScalar(s, rc);
+    if (rc > 0)
+        bufferMade(rc);
 }
 
 VEXA_OP(vexa_getsbuf) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_getsbuf()); }
@@ -36,23 +45,28 @@ VEXA_OP(vexa_setsbuf)
     setScalar(s, pvm_setsbuf(bufid));
 }
 
+// The library cannot decode an in-place buffer in the task that packed it.
 VEXA_OP(vexa_setrbuf)
 {
     UNUSED_ARGS;
     int bufid = argInt(prhs[0]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    flushStaged(bufid);
+    if (isInPlaceBuffer(bufid)) {
+        mexPrintf("vexa_setrbuf(): buffer %d has in-place encoding and cannot be read by the task that packed it.\n", bufid);
+        setScalar(s, PvmBadMsg);
+        return;
+    }
     setScalar(s, pvm_setrbuf(bufid));
 }
 
-// The library leaves the out-values alone on failure: they read 0 then.
+// A query: it changes nothing, staged data included. The library leaves the
+// out-values alone on failure: they read 0 then.
 VEXA_OP(vexa_bufinfo)
 {
     UNUSED_ARGS;
     int bufid = argInt(prhs[0]);
     int bytes = 0, msgtag = 0, tid = 0;
     mxArray* s = makeScalar(plhs, 0, 0);
-    flushStaged(bufid);
     int rc = pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
     setScalar(s, rc);
     if (rc < 0)
@@ -70,5 +84,5 @@ VEXA_OP(vexa_freebuf)
     int rc = pvm_freebuf(bufid);
     setScalar(s, rc);
     if (rc >= 0)
-        releaseKept(bufid);
+        bufferGone(bufid);
 }

@@ -1,26 +1,18 @@
 // Mailbox operations: put, fetch, delete and list named entries.
 #include "gateway/args.h"
 #include "gateway/operations.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include <pvm3.h>
 #include <cstdio>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
-// The name or pattern in a zero-filled block of columns + 1 bytes; a copy
-// that fails (not character data) leaves the block empty.
+// The name or pattern; input that is not text reads as "".
 static char* mailboxName(const mxArray* a, const char* who, const char* what)
 {
-    if (mxGetM(a) > 1) {
-        char msg[120];
-        snprintf(msg, sizeof msg, "%s(): %s must be a single string\n", who, what);
-        mexErrMsgTxt(msg);
-    }
-    size_t n = mxGetN(a);
-    char* name = (char*)mxCalloc(n + 1, 1);
-    if (mxIsChar(a) && mxGetString(a, name, n + 1) != 0)
-        name[0] = '\0';
-    return name;
+    char msg[120];
+    snprintf(msg, sizeof msg, "%s(): %s must be a single string\n", who, what);
+    return argString(a, msg, nullptr);
 }
 
 typedef int (*EntryCall)(char*, int, int);
@@ -45,21 +37,25 @@ static int putStaged(char* name, int bufid, int flags)
     int rc = pvm_bufinfo(bufid, &bytes, &tag, &tid);
     if (rc < 0)
         return rc;
-    rc = flushStaged(bufid);
+    rc = handOverStaged(bufid);
     return rc < 0 ? rc : pvm_putinfo(name, bufid, flags);
 }
 
 VEXA_OP(vexa_putinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, putStaged, "vexa_putinfo"); }
 VEXA_OP(vexa_delinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, pvm_delinfo, "vexa_delinfo"); }
 
-// The fetched entry becomes the receive buffer; the previous one is freed.
+// The fetched entry becomes the receive buffer; the previous one is freed,
+// whether an entry is found or not.
 VEXA_OP(vexa_recvinfo)
 {
     UNUSED_ARGS;
     int previous = pvm_getrbuf();
     entryOperation(plhs, prhs, pvm_recvinfo, "vexa_recvinfo");
-    if (mxGetPr(plhs[0])[0] > 0 && previous > 0)
-        releaseKept(previous);
+    int rc = (int)mxGetPr(plhs[0])[0];
+    if (previous > 0)
+        bufferGone(previous);
+    if (rc > 0)
+        bufferMade(rc);
 }
 
 static mxArray* intRow(const int* values, int n)

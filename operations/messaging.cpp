@@ -1,10 +1,14 @@
 // Send and receive: to one task, to a list, blocking, non-blocking, timed, probing.
 #include "gateway/args.h"
+#include "gateway/host.h"
 #include "gateway/operations.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
+
+// A blocking wait is cut into slices this long, so that Ctrl-C ends it.
+enum { WAIT_SLICE_US = 200000, INTERRUPTED = -1 };
 
 VEXA_OP(vexa_send)
 {
@@ -12,7 +16,7 @@ VEXA_OP(vexa_send)
     int tid = argInt(prhs[0]);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    int rc = flushStaged(pvm_getsbuf());
+    int rc = handOverStaged(pvm_getsbuf());
     setScalar(s, rc < 0 ? rc : pvm_send(tid, msgtag));
 }
 
@@ -24,31 +28,83 @@ VEXA_OP(vexa_mcast)
     int* tids = argTidList(prhs[0], "vexa_mcast()", &ntask);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    int rc = flushStaged(pvm_getsbuf());
+    int rc = handOverStaged(pvm_getsbuf());
     setScalar(s, rc < 0 ? rc : pvm_mcast(tids, ntask, msgtag));
     mxFree(tids);
 }
 
-// A receive that succeeds frees the previous receive buffer.
+// Every receive frees the previous receive buffer, whether it finds a
+// message or not; a message found gets a buffer id of its own.
 static void afterReceive(int previous, int rc)
 {
-    if (rc > 0 && previous > 0)
-        releaseKept(previous);
+    if (previous > 0)
+        bufferGone(previous);
+    if (rc > 0)
+        bufferMade(rc);
 }
 
-// 801 and 808: a receive that takes the message, waiting for it or not.
-static void receiveOperation(mxArray* plhs[], const mxArray* prhs[], int (*call)(int, int))
+// Waits for a matching message until `limit` (null: for ever) in slices, and
+// gives the interpreter a Ctrl-C pressed meanwhile. The library's result.
+static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
 {
+    long long left = limit ? (long long)limit->tv_sec * 1000000 + limit->tv_usec : -1;
+    if (left < 0 && limit)
+        left = 0;
+    for (;;) {
+        long long slice = left < 0 || left > WAIT_SLICE_US ? (long long)WAIT_SLICE_US : left;
+        struct timeval t;
+        t.tv_sec = (long)(slice / 1000000);
+        t.tv_usec = (long)(slice % 1000000);
+        int rc = pvm_trecv(tid, msgtag, &t);
+        if (rc != 0)
+            return rc;
+        if (left >= 0) {
+            left -= slice;
+            if (left <= 0)
+                return 0;
+        }
+        if (hostInterruptPending())
+            return INTERRUPTED;  // no library status is -1
+    }
+}
+
+static void timedReceive(mxArray* plhs[], int tid, int msgtag, const struct timeval* limit)
+{
+    mxArray* s = makeScalar(plhs, 0, 0);
+    int previous = pvm_getrbuf();
+    int rc = receiveWaiting(tid, msgtag, limit);
+    afterReceive(previous, rc > 0 ? rc : 0);
+    if (rc == INTERRUPTED)
+        hostRaiseInterrupt();
+    setScalar(s, rc);
+}
+
+VEXA_OP(vexa_recv)
+{
+    UNUSED_ARGS;
+    timedReceive(plhs, argInt(prhs[0]), argInt(prhs[1]), nullptr);
+}
+
+VEXA_OP(vexa_trecv)
+{
+    UNUSED_ARGS;
+    struct timeval limit;
+    limit.tv_sec = argInt(prhs[2]);
+    limit.tv_usec = argInt(prhs[3]);
+    timedReceive(plhs, argInt(prhs[0]), argInt(prhs[1]), &limit);
+}
+
+VEXA_OP(vexa_nrecv)
+{
+    UNUSED_ARGS;
     int tid = argInt(prhs[0]);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
     int previous = pvm_getrbuf();
-    int rc = call(tid, msgtag);
+    int rc = pvm_nrecv(tid, msgtag);
     setScalar(s, rc);
     afterReceive(previous, rc);
 }
-
-VEXA_OP(vexa_recv) { UNUSED_ARGS; receiveOperation(plhs, prhs, pvm_recv); }
 
 VEXA_OP(vexa_probe)
 {
@@ -57,21 +113,4 @@ VEXA_OP(vexa_probe)
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_probe(tid, msgtag));
-}
-
-VEXA_OP(vexa_nrecv) { UNUSED_ARGS; receiveOperation(plhs, prhs, pvm_nrecv); }
-
-VEXA_OP(vexa_trecv)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    int msgtag = argInt(prhs[1]);
-    struct timeval limit;
-    limit.tv_sec = argInt(prhs[2]);
-    limit.tv_usec = argInt(prhs[3]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    int previous = pvm_getrbuf();
-    int rc = pvm_trecv(tid, msgtag, &limit);
-    setScalar(s, rc);
-    afterReceive(previous, rc);
 }

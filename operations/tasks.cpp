@@ -2,7 +2,7 @@
 #include "gateway/args.h"
 #include "gateway/operations.h"
 #include "gateway/strmat.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include <cstdio>  // before pvm3.h, which declares pvm_catchout only with stdio
 #include <pvm3.h>
 #include <cstdint>
@@ -30,7 +30,13 @@ VEXA_OP(vexa_spawn)
         mexErrMsgTxt("vexa_spawn(): ntask must not be negative.\n");
     int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
     mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_spawn(task[0], argv, flag, where[0], ntask, tids));
+    // The library takes an empty name as no name at all and crashes on it.
+    if (taskRows == 0 || !task[0] || !task[0][0]) {
+        mexPrintf("vexa_spawn(): no task name given.\n");
+        setScalar(s, PvmBadParam);
+    } else {
+        setScalar(s, pvm_spawn(task[0], argv, flag, where[0], ntask, tids));
+    }
     if (int2mat(tids, ntask, &plhs[1]) != 0)
         mexErrMsgTxt("vexa_spawn(): int2mat failed.\n");
 }
@@ -40,20 +46,8 @@ static void exportOperation(mxArray* plhs[], const mxArray* name, int (*call)(co
                             const char* who)
 {
     char msg[120];
-    if (!isSingleRowChar(name)) {
-        snprintf(msg, sizeof msg, "%s(): expected single string as input\n", who);
-        mexErrMsgTxt(msg);
-    }
-    size_t n = mxGetN(name);
-    char* text = (char*)mxCalloc(n + 1, 1);
-    if (!text) {
-        snprintf(msg, sizeof msg, "%s(): mxCalloc() failed.\n", who);
-        mexErrMsgTxt(msg);
-    }
-    if (mxGetM(name) == 1 && mxGetString(name, text, n + 1) != 0) {
-        snprintf(msg, sizeof msg, "%s(): mxGetString() failed.\n", who);
-        mexErrMsgTxt(msg);
-    }
+    snprintf(msg, sizeof msg, "%s(): expected single string as input\n", who);
+    char* text = argString(name, msg, msg);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, call(text));
 }
@@ -71,8 +65,7 @@ VEXA_OP(vexa_catchout)
     mxArray* s = makeScalar(plhs, 0, 0);
     FILE* stream = nullptr;
     if (nrhs >= 1) {
-        double on = argDouble(prhs[0]);
-        if ((int64_t)on != 0)
+        if (argInt(prhs[0]) != 0)  // NaN reads as INT_MIN, so as on
             stream = stdout;
     }
     setScalar(s, pvm_catchout(stream));
@@ -120,5 +113,5 @@ VEXA_OP(vexa_exit)
     UNUSED_ARGS;
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_exit());
-    releaseAllKept();
+    allBuffersGone();
 }

@@ -1,7 +1,7 @@
 // Typed pack and unpack: numeric vectors as doubles, ints or floats, and strings.
 #include "gateway/args.h"
 #include "gateway/operations.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include "operations/message_size.h"
 #include <pvm3.h>
 #include <climits>
@@ -207,14 +207,11 @@ VEXA_OP(vexa_pkstr)
     const mxArray* a = prhs[0];
     if (mxGetM(a) > 1)
         mexErrMsgTxt("vexa_pkstr: only single string allowed\n");
-    size_t n = mxGetM(a) * mxGetN(a);
-    if (n + 1 > STRING_LIMIT + 1) {
+    if (mxGetNumberOfElements(a) > STRING_LIMIT) {
         mexPrintf("vexa_pkstr: strings must be less than %d chars\n", STRING_LIMIT);
         mexErrMsgTxt("terminating\n");
     }
-    char* text = (char*)mxCalloc(n + 1, 1);
-    if (mxIsChar(a))
-        mxGetString(a, text, n + 1);
+    char* text = argString(a, nullptr, nullptr);
     mxArray* status = makeScalar(plhs, 0, 0);
     setScalar(status, packStringItem(text));
     mxFree(text);

@@ -87,11 +87,8 @@ VEXA_OP(vexa_pstat)
 VEXA_OP(vexa_mstat)
 {
     UNUSED_ARGS;
-    if (!isSingleRowChar(prhs[0]))
-        mexErrMsgTxt("vexa_mstat():single string input expected\n");
-    char* host = argRowText(prhs[0]);
-    if (!host)
-        mexErrMsgTxt("vexa_mstat(): mxGetString() failed.");
+    const char* refused = "vexa_mstat():single string input expected\n";
+    char* host = argString(prhs[0], refused, refused);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_mstat(host));
 }
@@ -165,9 +162,8 @@ VEXA_OP(vexa_tidtohost)
 VEXA_OP(vexa_perror)
 {
     UNUSED_ARGS;
-    char* text = argRowText(prhs[0]);
-    if (!text)
-        mexErrMsgTxt("vexa_perror(): mxGetString() failed");
+    const char* refused = "vexa_perror(): mxGetString() failed";
+    char* text = argString(prhs[0], refused, refused);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_perror(text));
 }
@@ -175,9 +171,8 @@ VEXA_OP(vexa_perror)
 VEXA_OP(vexa_archcode)
 {
     UNUSED_ARGS;
-    char* arch = argRowText(prhs[0]);
-    if (!arch)
-        mexErrMsgTxt("vexa_archcode(): mxGetString() failed");
+    const char* refused = "vexa_archcode(): mxGetString() failed";
+    char* arch = argString(prhs[0], refused, refused);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_archcode(arch));
 }

@@ -1,8 +1,15 @@
 % The entry point: code conversion, the code table, slot handling, link/unlink.
 unknown = 'Function not implemented on this platform or unknown operation code.';
-for code = {0, -1, -0.5, NaN, Inf, -Inf, 1e10, 103, 108, 109, 802, 805, 1301, 'x'}
+for code = {0, -1, -0.5, NaN, Inf, -Inf, 1e10, 103, 108, 109, 802, 805, 1301}
   check(strcmp(error_of(@() vexa(code{1})), ['vexa: ' unknown]), sprintf('code %s is unknown', disp(code{1})(1:end-1)));
 end
+% A character's code is a number too ('h' is 104, the halt): text and other
+% non-numeric codes are refused before anything runs.
+not_a_number = 'vexa: the operation code must be a number: call vexa(code, ...); see help vexa.';
+for code = {'help', 'h', 'x', {104}, struct('c', 104), true}
+  check(strcmp(error_of(@() vexa(code{1})), not_a_number), sprintf('code of class %s is refused', class(code{1})));
+end
+check(vexa(107) == 0, 'a refused code halted nothing and enrolled nothing');
 check(~isempty(strfind(error_of(@() vexa()), 'no operation code')), 'no input at all is refused clearly');
 check(strcmp(vexa(410.9), vexa(410)), '410.9 selects 410');
 check(ischar(vexa(int32(410))), 'an integer-class code works');

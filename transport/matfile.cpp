@@ -1,7 +1,7 @@
 // Function handles and objects travel as the bytes of a temporary image file
 // that the host writes and loads; the file never outlives the call.
 #include "gateway/host.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <climits>

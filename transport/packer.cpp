@@ -2,7 +2,7 @@
 #include "gateway/args.h"
 #include "gateway/host.h"
 #include "gateway/operations.h"
-#include "operations/inplace_keep.h"
+#include "operations/send_buffer.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <climits>
@@ -219,15 +219,8 @@ int pvme_pkarray(const mxArray* array, const char* name)
 VEXA_OP(vexae_pkarray)
 {
     (void)nlhs; (void)nrhs;
-    const mxArray* nameArg = prhs[1];
-    if (mxGetM(nameArg) > 1)
-        mexErrMsgTxt("vexae_pkarray(): mat_name must be single string\n");
-    size_t n = mxGetN(nameArg);
-    char* name = (char*)mxCalloc(n + 1, 1);
-    if (!name)
-        mexErrMsgTxt("vexae_pkarray(): mxCalloc() failed.\n");
-    if (!mxIsChar(nameArg) || mxGetString(nameArg, name, n + 1) != 0)
-        mexErrMsgTxt("vexae_pkarray(): mxGetString() failed.\n");
+    char* name = argString(prhs[1], "vexae_pkarray(): mat_name must be single string\n",
+                           "vexae_pkarray(): mxGetString() failed.\n");
     mxArray* status = makeScalar(plhs, 0, 0);
     setScalar(status, pvme_pkarray(prhs[0], name));
 }

@@ -1,0 +1,36 @@
+// The one owner of what goes into send buffers.
+//
+// The library keeps a pointer to the data of every pack into an in-place
+// buffer (PvmDataInPlace) until the message is sent, and PVM 3.4.6 crashes
+// on send once such a message holds a few dozen fragments (one per pack).
+// So for an in-place buffer every item is gathered, in the encoding's own
+// layout (native bytes, nothing between items), into a private block, and
+// the library holds exactly one fragment: the whole message so far, handed
+// over just before it is sent or stored. The data lives until the library
+// frees the buffer. Other encodings pack straight into the library.
+//
+// Every operation that makes, frees or hands over buffers tells this unit;
+// nothing else touches the staged data.
+#pragma once
+#include <cstddef>
+
+typedef int (*PackCall)(const void* data, int nitem, int stride);
+
+// Packs nitem items of `size` bytes, `stride` items apart, into the active
+// send buffer; the library's status, or -100 when no private copy could be made.
+int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size);
+// A zero-terminated string, as pvm_pkstr packs it (an int length, terminator
+// included, then the bytes).
+int packStringItem(const char* text);
+
+// Whether the library made this buffer with in-place encoding (asked once per buffer).
+bool isInPlaceBuffer(int bufid);
+// Before the library sends or stores the buffer: everything packed is handed
+// over, as one fragment. 0, or a negative status.
+int handOverStaged(int bufid);
+// The library has made a buffer under this id (600, 601, a receive): whatever
+// was known of an earlier buffer of that id is stale.
+void bufferMade(int bufid);
+// The library has freed this buffer, or every buffer.
+void bufferGone(int bufid);
+void allBuffersGone(void);
