@@ -29,11 +29,15 @@ void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n)
         units[i] = c[i];
 }
 
-void hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n)
+bool hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n)
 {
+    for (size_t i = 0; i < n; i++)
+        if (units[i] > 0xff)
+            return false;
     unsigned char* c = (unsigned char*)mxGetData(a);
     for (size_t i = 0; i < n; i++)
-        c[i] = (unsigned char)(units[i] & 0xff);
+        c[i] = (unsigned char)units[i];
+    return true;
 }
 
 // Calls a host function with the error trap on; true when it succeeded.
@@ -63,12 +67,13 @@ int hostWriteImage(const char* path, const mxArray* value)
     return saved ? 0 : -1;
 }
 
-// load finds the format by itself, and so also opens the compressed image.
+// Only the binary format is read: load would otherwise take any format it
+// can detect (text, HDF5, MAT), none of which the image was checked as.
 mxArray* hostLoadImage(const char* path)
 {
-    mxArray* args[2] = { mxCreateString(path), mxCreateString("t") };
+    mxArray* args[3] = { mxCreateString(path), mxCreateString("-binary"), mxCreateString("t") };
     mxArray* loaded = nullptr;
-    bool ok = callTrapped(1, &loaded, 2, args, "load");
+    bool ok = callTrapped(1, &loaded, 3, args, "load");
     for (mxArray* a : args)
         mxDestroyArray(a);
     return ok ? loaded : nullptr;

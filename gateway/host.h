@@ -16,15 +16,17 @@ int hostClassId(const mxArray* a);
 bool hostCanCreateNumeric(int classId);
 // Whether the host holds complex arrays of this class (Octave: double and single only).
 bool hostCanHoldComplex(int classId);
-// Char data as 16-bit code units and back; this host's mxChar is one byte.
+// Char data as 16-bit code units and back; this host's mxChar is one byte,
+// so units above 255 cannot be held: false then, and `a` is left unchanged.
 void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n);
-void hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);
+bool hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);
 
 // The object-transfer image: one variable "t" written to `path` in a format
 // this host's load reads back (Octave's compressed binary format, which holds
 // function handles). Returns 0, or -1 when the host could not save the value.
 int hostWriteImage(const char* path, const mxArray* value);
-// Loads `path` and returns the structure that load gives (field "t"), or null.
+// Loads `path`, an uncompressed image in that binary format, and returns the
+// structure that load gives (field "t"), or null.
 mxArray* hostLoadImage(const char* path);
 // The value of field "t" of what hostLoadImage gave, through subsref; null on failure.
 mxArray* hostImageValue(mxArray* loaded);

@@ -56,6 +56,14 @@ VEXA_OP(vexa_setrbuf)
         setScalar(s, PvmBadMsg);
         return;
     }
+    // The library works out a packed buffer's length when asked while the
+    // buffer is still being packed, and not after it was made a receive
+    // buffer; that length bounds every count read back from it.
+    int bytes, msgtag, tid;
+    int report = pvm_setopt(PvmAutoErr, 0);
+    pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
+    if (report >= 0)
+        pvm_setopt(PvmAutoErr, report);
     setScalar(s, pvm_setrbuf(bufid));
 }
 

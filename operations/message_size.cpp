@@ -5,9 +5,9 @@
 int64_t receivedMessageBytes(void)
 {
     int bytes = 0, tag = 0, tid = 0;
-    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid) < 0)
+    if (pvm_getrbuf() <= 0)
+        return 0;  // what is read next fails with the library's own status
+    if (pvm_bufinfo(pvm_getrbuf(), &bytes, &tag, &tid) < 0 || bytes < 0)
         return 0;
-    if (tid == pvm_mytid())
-        return INT64_MAX;
     return bytes;
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Bytes of a message that came from another task. A buffer this task packed
-// itself (made the receive buffer with pvm_setrbuf) has no length yet in the
-// library, and its contents are our own: it is not bounded (INT64_MAX).
+// Bytes of the active receive buffer, whoever packed it: the library knows the
+// length of a message from another task and of a buffer this task packed
+// (an in-place buffer, which reports 0, cannot be read back anyway).
 int64_t receivedMessageBytes(void);

@@ -31,4 +31,6 @@ const WireElement* wireElement(int classId);
 
 
 int pvmepkfile(const mxArray* array);
-int pvmeupkfile(mxArray** result, int64_t messageBytes);
+// Reads one image block; the image may nest at most `depthLeft` levels of
+// cells, structures and captured values.
+int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft);

@@ -3,13 +3,16 @@
 #include "gateway/host.h"
 #include "operations/send_buffer.h"
 #include "transport/array_block.h"
+#include "transport/image_check.h"
 #include <pvm3.h>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 enum { MAX_BLOCK_SIZE = 1 << 20 };
 
@@ -106,7 +109,91 @@ int pvmepkfile(const mxArray* array)
     return rc;
 }
 
-int pvmeupkfile(mxArray** result, int64_t messageBytes)
+// The image arrives compressed; it is inflated in memory, at most to this
+// many times its size (gzip itself cannot expand much beyond 1032 times), and
+// the loaded value may take no more.
+enum { IMAGE_EXPANSION = 1024 };
+
+// Inflates a gzip stream into a buffer of the host's allocator; null when it
+// is not one whole stream or inflates beyond `limit` bytes.
+static unsigned char* inflateImage(const unsigned char* packed, size_t size, size_t limit, size_t* inflated)
+{
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, 15 + 16) != Z_OK)  // 16: a gzip wrapper
+        return nullptr;
+    size_t capacity = size * 4 + 4096 < limit ? size * 4 + 4096 : limit;
+    unsigned char* out = (unsigned char*)mxMalloc(capacity ? capacity : 1);
+    z.next_in = (Bytef*)packed;
+    z.avail_in = (uInt)size;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (z.total_out == capacity) {
+            if (capacity >= limit)
+                break;
+            capacity = capacity * 2 < limit ? capacity * 2 : limit;
+            out = (unsigned char*)mxRealloc(out, capacity);
+        }
+        z.next_out = out + z.total_out;
+        z.avail_out = (uInt)(capacity - z.total_out);
+        rc = inflate(&z, Z_NO_FLUSH);
+    }
+    bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+    *inflated = z.total_out;
+    inflateEnd(&z);
+    if (!whole) {
+        mxFree(out);
+        return nullptr;
+    }
+    return out;
+}
+
+// The block's items: sizes that agree with one another and with the message,
+// then the compressed image, gathered into one buffer. Null after the line.
+static unsigned char* unpackImageBytes(int64_t messageBytes, size_t* size)
+{
+    int fileSize, blockSize, blockCount;
+    bool infoRead = pvm_upkint(&fileSize, 1, 1) >= 0 && pvm_upkint(&blockSize, 1, 1) >= 0 &&
+                    pvm_upkint(&blockCount, 1, 1) >= 0;
+    bool agrees = infoRead && fileSize >= 0 && fileSize <= messageBytes && blockSize > 0 &&
+                  blockSize <= MAX_BLOCK_SIZE && blockCount >= 0 &&
+                  (int64_t)blockCount == ((int64_t)fileSize + blockSize - 1) / blockSize;
+    if (!agrees) {
+        mexPrintf("pvmeupkfile: could not unpack file info\n");
+        return nullptr;
+    }
+    unsigned char* image = (unsigned char*)mxMalloc(fileSize ? fileSize : 1);
+    for (int k = 1; k <= blockCount; k++) {
+        int offset = (k - 1) * blockSize;
+        int length = k == blockCount ? fileSize - offset : blockSize;
+        if (pvm_upkbyte((char*)image + offset, length, 1) < 0) {
+            mexPrintf("pvmeupkfile: could not unpack data block %d\n", k);
+            mxFree(image);
+            return nullptr;
+        }
+    }
+    *size = (size_t)fileSize;
+    return image;
+}
+
+static bool writeAll(int fd, const unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= (size_t)n;
+    }
+    return true;
+}
+
+// Only what the packer writes is loaded: a compressed image in the host's
+// binary format, checked whole (types, nesting, the memory its values take)
+// before the host's loader reads it uncompressed from the temporary file.
+int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft)
 {
     *result = nullptr;
     int fd;
@@ -115,55 +202,45 @@ int pvmeupkfile(mxArray** result, int64_t messageBytes)
         mexPrintf("pvmeupkfile: could not get temporary filename\n");
         return GATEWAY_FAILED;
     }
-    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f) {
+    if (fd < 0) {
         mexPrintf("pvmeupkfile: Error opening MAT-File\n");
-        if (fd >= 0) {
-            close(fd);
-            remove(name);
-        }
         mxFree(name);
         return GATEWAY_FAILED;
     }
-    // The sizes come from the peer: they must agree with one another and with
-    // the message before anything is allocated from them.
-    int fileSize, blockSize, blockCount;
-    bool infoRead = pvm_upkint(&fileSize, 1, 1) >= 0 && pvm_upkint(&blockSize, 1, 1) >= 0 &&
-                    pvm_upkint(&blockCount, 1, 1) >= 0;
-    bool agrees = infoRead && fileSize >= 0 && fileSize <= messageBytes && blockSize > 0 &&
-                  blockSize <= MAX_BLOCK_SIZE && blockCount >= 0 &&
-                  (int64_t)blockCount == ((int64_t)fileSize + blockSize - 1) / blockSize;
-    char* buffer = agrees ? (char*)mxCalloc(blockSize, 1) : nullptr;
-    if (!buffer) {
-        mexPrintf("pvmeupkfile: could not unpack file info\n");
-        fclose(f);
+    size_t packedSize = 0, imageSize = 0;
+    unsigned char* packed = unpackImageBytes(messageBytes, &packedSize);
+    if (!packed) {
+        close(fd);
         discard(name);
         return GATEWAY_FAILED;
     }
-    int lastLength = fileSize < (int64_t)blockCount * blockSize
-                         ? fileSize - (blockCount - 1) * blockSize : blockSize;
-    for (int k = 1; k <= blockCount; k++) {
-        int length = k == blockCount ? lastLength : blockSize;
-        const char* failed = nullptr;
-        if (pvm_upkbyte(buffer, length, 1) < 0)
-            failed = "pvmeupkfile: could not unpack data block %d\n";
-        else if (fwrite(buffer, 1, length, f) != (size_t)length)
-            failed = "pvmeupkfile: could not write data block %d\n";
-        if (failed) {
-            mexPrintf(failed, k);
-            mxFree(buffer);
-            fclose(f);
-            discard(name);
-            return GATEWAY_FAILED;
-        }
-    }
-    mxFree(buffer);
-    if (fclose(f) != 0) {
-        mexPrintf("pvmeupkfile: could not write data block %d\n", blockCount);
+    int64_t limit = (int64_t)packedSize * IMAGE_EXPANSION;
+    unsigned char* image = inflateImage(packed, packedSize, (size_t)limit, &imageSize);
+    mxFree(packed);
+    const char* refusal = image ? checkImage(image, imageSize, depthLeft, limit)
+                                : "not a compressed image, or one that inflates too far";
+    if (refusal) {
+        mexPrintf("pvmeupkfile: image refused: %s\n", refusal);
+        if (image)
+            mxFree(image);
+        close(fd);
         discard(name);
         return GATEWAY_FAILED;
     }
-    mxArray* loaded = hostLoadImage(name);
+    bool written = writeAll(fd, image, imageSize);
+    mxFree(image);
+    if (close(fd) != 0 || !written) {
+        mexPrintf("pvmeupkfile: could not write data block %d\n", 1);
+        discard(name);
+        return GATEWAY_FAILED;
+    }
+    mxArray* loaded;
+    try {
+        loaded = hostLoadImage(name);
+    } catch (...) {  // an interrupt or an allocation the host could not make
+        discard(name);
+        throw;
+    }
     if (!loaded) {
         mexPrintf("pvmeupkfile: could not load transfer MAT-File %s\n", name);
         discard(name);

@@ -108,6 +108,108 @@ static int64_t elementCount(const int64_t* dims, int ndim)
     return n;
 }
 
+// The header of one block as read, before anything is made from it.
+struct BlockHeader {
+    int longType, classId, fileFlag, complexFlag, ndim, sparseFlag, nzmax, nfields;
+    int64_t* dims;
+    char** names;
+    int64_t elements;  // nzmax for a sparse block, else the product of dims
+};
+
+static bool hasElementData(int classId)
+{
+    return classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS;
+}
+
+// Reads the header's items in their order. The only checks here are those
+// that what is read next depends on (how much to allocate for dims and field
+// names); everything else is checked by checkHeader.
+static int readHeader(BlockHeader* h)
+{
+    int rc;
+    memset(h, 0, sizeof *h);
+    if ((rc = upkInt(&h->longType)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking LongType\n", rc);
+    LongType = h->longType;
+    if ((rc = upkInt(&h->classId)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ClassId\n", rc);
+    if (h->classId == CLASS_NONE)
+        return 0;
+    if ((rc = upkInt(&h->fileFlag)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking File Flag\n", rc);
+    if (h->fileFlag != 0)
+        return 0;
+    if (hasElementData(h->classId) && (rc = upkInt(&h->complexFlag)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ComplexFlag\n", rc);
+    if ((rc = upkInt(&h->ndim)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ndim\n", rc);
+    if (h->ndim < 2 || (int64_t)h->ndim * 4 > messageBytes)
+        return refuse("ndim out of range");
+    h->dims = (int64_t*)mxCalloc(h->ndim, sizeof(int64_t));
+    if ((rc = unpackSizes(h->dims, h->ndim)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking dims\n", rc);
+    if ((rc = upkInt(&h->sparseFlag)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking sparseFlag.\n", rc);
+    if (h->classId == mxSTRUCT_CLASS) {
+        if ((rc = upkInt(&h->nfields)) < 0)
+            return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nfields.\n", rc);
+        if (h->nfields < 0 || (int64_t)h->nfields * 5 > messageBytes)  // a name takes 5 bytes at least
+            return refuse("nfields out of range");
+        h->names = (char**)mxCalloc(h->nfields ? h->nfields : 1, sizeof(char*));
+        for (int j = 0; j < h->nfields; j++) {
+            h->names[j] = (char*)mxCalloc(FIELD_NAME_BUFFER, 1);
+            rc = unpackString(h->names[j], FIELD_NAME_BUFFER);
+            if (rc == GATEWAY_FAILED)
+                return refuse("field name longer than 64 characters");
+            if (rc < 0)
+                return fail("pvmeupkmatHeadRest(): pvm_upkstr() failed while unpacking field_names.\n", rc);
+        }
+    }
+    if (h->sparseFlag == 1 && (rc = upkInt(&h->nzmax)) < 0)
+        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nzmax.\n", rc);
+    return 0;
+}
+
+// Everything a header promises, against the format, this host and the
+// message's size. The refusal, or null when the block can be made.
+static const char* checkHeader(BlockHeader* h)
+{
+    int classId = h->classId;
+    if (hasElementData(classId) && !hostCanCreateNumeric(classId))
+        return "class id not allowed without an object image";
+    if (h->complexFlag && classId != mxLOGICAL_CLASS && classId != mxCHAR_CLASS && !hostCanHoldComplex(classId))
+        return "complex data of a class this host holds only as real";
+    for (int i = 0; i < h->ndim; i++)
+        if (h->dims[i] < 0 || h->dims[i] > INT_MAX)
+            return "dims out of range";
+    if (h->nfields > 0 && hasDuplicate(h->names, h->nfields))
+        return "field name given twice";
+    if (h->sparseFlag == 1) {
+        if (h->ndim != 2 || (classId != mxDOUBLE_CLASS && classId != mxLOGICAL_CLASS))
+            return "sparse block of a class or shape that cannot be sparse";
+        const WireElement* w = wireElement(classId);
+        int64_t slotBytes = 8 + (int64_t)w->wireSize * (h->complexFlag ? 2 : 1);
+        if (h->nzmax < 0 || h->nzmax * slotBytes > messageBytes || (h->dims[1] + 1) * 4 > messageBytes)
+            return "nzmax out of range";
+        h->elements = h->nzmax;
+        return nullptr;
+    }
+    int64_t n = elementCount(h->dims, h->ndim);
+    if (n < 0)
+        return "array of 2^31 elements or more";
+    int64_t least;  // the fewest bytes one element takes in the message
+    if (classId == mxCELL_CLASS)
+        least = 12;
+    else if (classId == mxSTRUCT_CLASS)
+        least = 12 * (int64_t)h->nfields;
+    else
+        least = (int64_t)wireElement(classId)->wireSize * (h->complexFlag ? 2 : 1);
+    if (n * least > messageBytes)
+        return "dims larger than the message";
+    h->elements = n;
+    return nullptr;
+}
+
 static mxArray* createNumeric(int ndim, const mwSize* dims, int classId, int complexFlag)
 {
     if (classId == mxLOGICAL_CLASS)
@@ -117,104 +219,25 @@ static mxArray* createNumeric(int ndim, const mwSize* dims, int classId, int com
     return mxCreateNumericArray(ndim, dims, (mxClassID)classId, complexFlag ? mxCOMPLEX : mxREAL);
 }
 
-static int pvmeupkmatHeadRest(mxArray** result, int depth)
+static int createArray(const BlockHeader* h, mxArray** result)
 {
-    int rc, classId, fileFlag, complexFlag = 0, ndim, sparseFlag, nzmax = 0, nfields = 0;
-    if ((rc = upkInt(&LongType)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking LongType\n", rc);
-    if ((rc = upkInt(&classId)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ClassId\n", rc);
-    if (classId == CLASS_NONE) {
-        *result = nullptr;
-        return 0;
-    }
-    if ((rc = upkInt(&fileFlag)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking File Flag\n", rc);
-    if (fileFlag != 0)
-        return pvmeupkfile(result, messageBytes);
-
-    if (classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS && !hostCanCreateNumeric(classId))
-        return refuse("class id not allowed without an object image");
-    if (depth > MAX_NESTING)
-        return refuse("arrays nested too deep");
-    if (classId != mxCELL_CLASS && classId != mxSTRUCT_CLASS &&
-        (rc = upkInt(&complexFlag)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ComplexFlag\n", rc);
-    if (complexFlag && classId != mxLOGICAL_CLASS && classId != mxCHAR_CLASS && !hostCanHoldComplex(classId))
-        return refuse("complex data of a class this host holds only as real");
-    if ((rc = upkInt(&ndim)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ndim\n", rc);
-    if (ndim < 2 || (int64_t)ndim * 4 > messageBytes)
-        return refuse("ndim out of range");
-    int64_t* dims = (int64_t*)mxCalloc(ndim, sizeof(int64_t));
-    if ((rc = unpackSizes(dims, ndim)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking dims\n", rc);
-    for (int i = 0; i < ndim; i++)
-        if (dims[i] < 0 || dims[i] > INT_MAX)
-            return refuse("dims out of range");
-    if ((rc = upkInt(&sparseFlag)) < 0)
-        return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking sparseFlag.\n", rc);
-    bool sparse = sparseFlag == 1;
-    if (sparse) {
-        if (ndim != 2 || (classId != mxDOUBLE_CLASS && classId != mxLOGICAL_CLASS))
-            return refuse("sparse block of a class or shape that cannot be sparse");
-        if ((rc = upkInt(&nzmax)) < 0)
-            return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nzmax.\n", rc);
-        const WireElement* w = wireElement(classId);
-        int64_t slotBytes = 8 + (int64_t)w->wireSize * (complexFlag ? 2 : 1);
-        if (nzmax < 0 || nzmax * slotBytes > messageBytes || (dims[1] + 1) * 4 > messageBytes)
-            return refuse("nzmax out of range");
-    }
-    char** names = nullptr;
-    if (classId == mxSTRUCT_CLASS) {
-        if ((rc = upkInt(&nfields)) < 0)
-            return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nfields.\n", rc);
-        if (nfields < 0 || (int64_t)nfields * 5 > messageBytes)  // a name takes 5 bytes at least
-            return refuse("nfields out of range");
-        names = (char**)mxCalloc(nfields ? nfields : 1, sizeof(char*));
-        for (int j = 0; j < nfields; j++) {
-            names[j] = (char*)mxCalloc(FIELD_NAME_BUFFER, 1);
-            rc = unpackString(names[j], FIELD_NAME_BUFFER);
-            if (rc == GATEWAY_FAILED)
-                return refuse("field name longer than 64 characters");
-            if (rc < 0)
-                return fail("pvmeupkmatHeadRest(): pvm_upkstr() failed while unpacking field_names.\n", rc);
-        }
-        if (hasDuplicate(names, nfields))
-            return refuse("field name given twice");
-    }
-    if (!sparse) {
-        int64_t n = elementCount(dims, ndim);
-        if (n < 0)
-            return refuse("array of 2^31 elements or more");
-        int64_t least;
-        if (classId == mxCELL_CLASS)
-            least = 12;
-        else if (classId == mxSTRUCT_CLASS)
-            least = 12 * (int64_t)nfields;
-        else
-            least = (int64_t)wireElement(classId)->wireSize * (complexFlag ? 2 : 1);
-        if (n * least > messageBytes)
-            return refuse("dims larger than the message");
-    }
-
-    mwSize* sizes = (mwSize*)dims;  // 64-bit sizes, converted in place
+    const mwSize* sizes = (const mwSize*)h->dims;  // 64-bit sizes, checked
     mxArray* created;
     const char* failedLine;
-    if (sparse && classId == mxLOGICAL_CLASS) {
-        created = mxCreateSparseLogicalMatrix(sizes[0], sizes[1], nzmax);
+    if (h->sparseFlag == 1 && h->classId == mxLOGICAL_CLASS) {
+        created = mxCreateSparseLogicalMatrix(sizes[0], sizes[1], h->nzmax);
         failedLine = "pvmeupkmatHeadRest(): Create Sparse Logical failed.\n";
-    } else if (sparse) {
-        created = mxCreateSparse(sizes[0], sizes[1], nzmax, complexFlag ? mxCOMPLEX : mxREAL);
+    } else if (h->sparseFlag == 1) {
+        created = mxCreateSparse(sizes[0], sizes[1], h->nzmax, h->complexFlag ? mxCOMPLEX : mxREAL);
         failedLine = "pvmeupkmatHeadRest(): mxCreateSparse() failed.\n";
-    } else if (classId == mxCELL_CLASS) {
-        created = mxCreateCellArray(ndim, sizes);
+    } else if (h->classId == mxCELL_CLASS) {
+        created = mxCreateCellArray(h->ndim, sizes);
         failedLine = "pvmeupkmatHeadRest(): mxCreateCellArray() failed.\n";
-    } else if (classId == mxSTRUCT_CLASS) {
-        created = mxCreateStructArray(ndim, sizes, nfields, (const char**)names);
+    } else if (h->classId == mxSTRUCT_CLASS) {
+        created = mxCreateStructArray(h->ndim, sizes, h->nfields, (const char**)h->names);
         failedLine = "pvmeupkmatHeadRest(): Creation of struct Array failed.\n";
     } else {
-        created = createNumeric(ndim, sizes, classId, complexFlag);
+        created = createNumeric(h->ndim, sizes, h->classId, h->complexFlag);
         failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
     }
     if (!created)
@@ -223,21 +246,46 @@ static int pvmeupkmatHeadRest(mxArray** result, int depth)
     return 0;
 }
 
+// Read, check, create: nothing is made from a header before all of it is checked.
+static int pvmeupkmatHeadRest(mxArray** result, BlockHeader* h, int depth)
+{
+    int rc = readHeader(h);
+    if (rc != 0)
+        return rc;
+    if (h->classId == CLASS_NONE) {
+        *result = nullptr;
+        return 0;
+    }
+    // Images count in the nesting too: each one can hold further blocks.
+    if (depth > MAX_NESTING)
+        return refuse("arrays nested too deep");
+    if (h->fileFlag != 0)
+        return pvmeupkfile(result, messageBytes, MAX_NESTING - depth);
+    const char* refusal = checkHeader(h);
+    if (refusal)
+        return refuse(refusal);
+    return createArray(h, result);
+}
+
 // The indices of a sparse array must describe columns of increasing rows.
-static bool validSparse(const mxArray* a, int64_t columns)
+// Slots past the last column's end carry no element: their rows are set to 0,
+// since a peer (Octave itself) may leave anything there.
+static bool validSparse(mxArray* a, int64_t columns, int64_t nzmax)
 {
     const mwIndex* jc = mxGetJc(a);
-    const mwIndex* ir = mxGetIr(a);
-    int64_t rows = (int64_t)mxGetM(a), nzmax = (int64_t)mxGetNzmax(a);
+    mwIndex* ir = mxGetIr(a);
+    int64_t rows = (int64_t)mxGetM(a);
     if (jc[0] != 0)
         return false;
     for (int64_t c = 0; c < columns; c++) {
         if (jc[c + 1] < jc[c] || (int64_t)jc[c + 1] > nzmax)
             return false;
         for (mwIndex k = jc[c]; k < jc[c + 1]; k++)
-            if ((int64_t)ir[k] >= rows || (k > jc[c] && ir[k] <= ir[k - 1]))
+            if ((int64_t)ir[k] < 0 || (int64_t)ir[k] >= rows || (k > jc[c] && ir[k] <= ir[k - 1]))
                 return false;
     }
+    for (int64_t k = (int64_t)jc[columns]; k < nzmax; k++)
+        ir[k] = 0;
     return true;
 }
 
@@ -248,7 +296,7 @@ static int pvmeupkmatIrJc(mxArray* result, int columns, int nzmax)
         return fail("pvmeupkmatIrJc(): pvm_upkint() failed while unpacking ir[].\n", rc);
     if ((rc = unpackSizes((int64_t*)mxGetJc(result), (int64_t)columns + 1)) < 0)
         return fail("pvmeupkmatIrJc(): pvm_upkint() failed while unpacking jc[].\n", rc);
-    if (!validSparse(result, columns))
+    if (!validSparse(result, columns, nzmax))
         return fail("pvmeupkmatIrJc(): row or column indices out of order or range.\n", GATEWAY_FAILED);
     return 0;
 }
@@ -263,10 +311,14 @@ static int pvmeupkmatPrPi(mxArray* result, int count)
     if (classId == mxCHAR_CLASS) {
         uint16_t* units = (uint16_t*)mxCalloc(count ? count : 1, sizeof(uint16_t));
         rc = w->unpack(units, count);
-        if (rc >= 0)
-            hostUnitsToChars(units, result, count);
+        bool held = rc >= 0 && hostUnitsToChars(units, result, count);
         mxFree(units);
-        return rc < 0 ? fail(w->unpackRealFailed, rc) : 0;
+        if (rc < 0)
+            return fail(w->unpackRealFailed, rc);
+        if (!held)
+            return fail("pvmeupkmatPrPi(): character codes above 255, which this host's characters cannot hold.\n",
+                        GATEWAY_FAILED);
+        return 0;
     }
     void* real = classId == mxDOUBLE_CLASS ? (void*)mxGetPr(result) : mxGetData(result);
     if ((rc = w->unpack(real, count)) < 0)
@@ -281,13 +333,11 @@ static int pvmeupkmatPrPi(mxArray* result, int count)
 
 static int pvmeupkrecall(mxArray** result, char** name, int depth);
 
-static int pvmeupkarrayData(mxArray* result, int depth)
+static int pvmeupkarrayData(mxArray* result, const BlockHeader* h, int depth)
 {
-    if (hostClassId(result) >= HOST_CLASS_FUNCTION)
-        return 0;
-    int n = (int)mxGetNumberOfElements(result);
-    bool isStruct = mxIsStruct(result);
-    int f = isStruct ? mxGetNumberOfFields(result) : 1;
+    int n = (int)h->elements;
+    bool isStruct = h->classId == mxSTRUCT_CLASS;
+    int f = isStruct ? h->nfields : 1;
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < f; j++) {
             mxArray* element = nullptr;
@@ -313,23 +363,22 @@ static int pvmeupkarrayData(mxArray* result, int depth)
     return 0;
 }
 
-static int pvmeupkmatData(mxArray* result, int depth)
+// The counts come from the header read from the message, never from the host
+// array (Octave gives a sparse array of capacity 0 one slot). After an image
+// nothing more belongs to the block, whatever the image held.
+static int pvmeupkmatData(mxArray* result, const BlockHeader* h, int depth)
 {
-    if (!result || hostClassId(result) >= HOST_CLASS_FUNCTION)
+    if (!result || h->fileFlag != 0)
         return 0;
     int rc;
-    int count;
-    if (mxIsSparse(result)) {
-        count = (int)mxGetNzmax(result);
-        if ((rc = pvmeupkmatIrJc(result, (int)mxGetN(result), count)) != 0)
+    if (h->sparseFlag == 1) {
+        if ((rc = pvmeupkmatIrJc(result, (int)h->dims[1], h->nzmax)) != 0)
             return fail("pvmeupkmatData(): pvmeupkmatIrJc() failed.\n", rc);
-    } else {
-        count = (int)mxGetNumberOfElements(result);
     }
-    if (mxIsCell(result) || mxIsStruct(result)) {
-        if ((rc = pvmeupkarrayData(result, depth)) != 0)
+    if (!hasElementData(h->classId)) {
+        if ((rc = pvmeupkarrayData(result, h, depth)) != 0)
             return fail("pvmeupkmatData(): pvmeupkarrayData() failed.\n", rc);
-    } else if ((rc = pvmeupkmatPrPi(result, count)) != 0) {
+    } else if ((rc = pvmeupkmatPrPi(result, (int)h->elements)) != 0) {
         return fail("pvmeupkmatData(): pvmeupkmatPrPi() failed.\n", rc);
     }
     return 0;
@@ -368,13 +417,14 @@ static void cleanUp(mxArray** result)
 // Header and data of a block whose name part has been read.
 static int unpackRest(mxArray** result, int depth, const char* headFailed, const char* dataFailed)
 {
-    int rc = pvmeupkmatHeadRest(result, depth);
+    BlockHeader header;
+    int rc = pvmeupkmatHeadRest(result, &header, depth);
     if (rc != 0) {
         mexPrintf("%s", headFailed);
         cleanUp(result);
         return rc;
     }
-    if ((rc = pvmeupkmatData(*result, depth)) != 0) {
+    if ((rc = pvmeupkmatData(*result, &header, depth)) != 0) {
         mexPrintf("%s", dataFailed);
         cleanUp(result);
         return rc;
