@@ -29,16 +29,23 @@ static void entryOperation(mxArray* plhs[], const mxArray* prhs[], EntryCall cal
 
 // The library sends pvm_putinfo of a buffer id that names no buffer to the
 // daemon as a malformed request, which the daemon drops, and then waits for
-// its answer for ever: the id is checked first. A staged in-place buffer is
-// completed before the library copies it.
+// its answer for ever: the id is checked first. An in-place buffer is stored
+// as a raw copy of everything packed into it.
 static int putStaged(char* name, int bufid, int flags)
 {
     int bytes, tag, tid;
     int rc = pvm_bufinfo(bufid, &bytes, &tag, &tid);
     if (rc < 0)
         return rc;
-    rc = handOverStaged(bufid);
-    return rc < 0 ? rc : pvm_putinfo(name, bufid, flags);
+    int copy = rawCopyOfInPlace(bufid);
+    if (copy < 0)
+        return copy;
+    rc = pvm_putinfo(name, copy ? copy : bufid, flags);
+    if (copy) {
+        pvm_freebuf(copy);
+        bufferGone(copy);
+    }
+    return rc;
 }
 
 VEXA_OP(vexa_putinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, putStaged, "vexa_putinfo"); }

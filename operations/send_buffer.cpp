@@ -230,3 +230,28 @@ int handOverStaged(int bufid)
     e->used = e->capacity = 0;
     return packInto(bufid, active, whole, total);
 }
+
+int rawCopyOfInPlace(int bufid)
+{
+    KeptBuffer* e = findEntry(bufid);
+    if (!isInPlaceBuffer(bufid))
+        return 0;
+    int copy = pvm_mkbuf(PvmDataRaw);
+    if (copy <= 0)
+        return copy < 0 ? copy : GATEWAY_FAILED;
+    bufferMade(copy);
+    int active = pvm_getsbuf();
+    pvm_setsbuf(copy);
+    int rc = 0;
+    if (e && e->handedBytes)
+        rc = pvm_pkbyte(e->handed, (int)e->handedBytes, 1);
+    if (e && e->used && rc >= 0)
+        rc = pvm_pkbyte(e->stage, (int)e->used, 1);
+    pvm_setsbuf(active > 0 ? active : 0);
+    if (rc < 0) {
+        pvm_freebuf(copy);
+        bufferGone(copy);
+        return rc;
+    }
+    return copy;
+}

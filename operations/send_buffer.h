@@ -28,6 +28,11 @@ bool isInPlaceBuffer(int bufid);
 // Before the library sends or stores the buffer: everything packed is handed
 // over, as one fragment. 0, or a negative status.
 int handOverStaged(int bufid);
+// The library stores no data of an in-place message in the mailbox: for one,
+// a new buffer of raw encoding (the native layout the staging keeps) holding
+// everything packed, which the caller frees. 0 for other buffers, or a
+// negative status.
+int rawCopyOfInPlace(int bufid);
 // The library has made a buffer under this id (600, 601, a receive): whatever
 // was known of an earlier buffer of that id is stale.
 void bufferMade(int bufid);

@@ -43,13 +43,28 @@ bad = {
   'image that is not an image', [nm; {'int', 1; 'int', 16; 'int', 1; 'int', 8; 'int', 16384; 'int', 1; 'bytes', 1:8}];
   'truncated after dims', head(6, [2 2]);
 };
-for k = 1:rows(bad)
-  [label, items] = bad{k, :};
-  vexa(600, 0);
-  pack_items(items);
-  echo_back(w);
-  out = evalc('[a, n, s] = vexa(707);');
-  check(s < 0 && isa(a, 'double') && isempty(a) && ~isempty(out), ['refused: ' label]);
+% Each block from another task, and read back from this task's own buffer:
+% counts read from a buffer this task packed are bounded by its length too.
+for route = {'from a task', 'from an own buffer'}
+  for k = 1:rows(bad)
+    [label, items] = bad{k, :};
+    vexa(600, 0);
+    pack_items(items);
+    if strcmp(route{1}, 'from a task'), echo_back(w); else, readback(); end
+    out = evalc('[a, n, s] = vexa(707);');
+    check(s < 0 && isa(a, 'double') && isempty(a) && ~isempty(out), sprintf('refused %s: %s', route{1}, label));
+  end
+end
+% A forged capacity of 2^31 - 1 in an own buffer is refused at once (it
+% allocated without limit before), and a 4-byte buffer cannot cost gigabytes.
+vexa(600, 0); pack_items([nm; {'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [3 3]; 'int', 1; 'int', 2^31 - 1}]);
+readback();
+out = evalc('[a, n, s] = vexa(707);');
+check(s == -100 && ~isempty(strfind(out, 'nzmax out of range')), 'an own buffer with nzmax 2^31 - 1 is refused');
+for code = [703 705 711]
+  vexa(600, 0); vexa(702, int32(1), 1, 1); readback();
+  [s, col] = vexa(code, 5e8, 1);
+  check(s == -5 && numel(col) < 10, sprintf('%d of 5e8 items from a 4-byte buffer: PvmNoData, nothing allocated', code));
 end
 % A valid block still decodes after all that.
 vexa(600, 0); vexa(706, {1, 'ok'}, 'v'); echo_back(w);
@@ -58,8 +73,10 @@ check(s == 0 && isequal(a, {1, 'ok'}), 'a valid block decodes after the refusals
 
 % Mutated and truncated valid messages: random word changes and cuts.
 rand('seed', 7); randn('seed', 7);
+kept = {1, 'x'};
 samples = {[1 2; 3 4], {1, 'two', {int8(3)}}, struct('a', {1, 2}, 'b', 'x'), sparse([1 0 2; 0 3 0]), ...
-           single(1:5) + 1i, 'text', int64([1 -2]), sparse(logical(eye(3))), {@sin}, reshape(1:8, 2, 2, 2)};
+           single(1:5) + 1i, 'text', int64([1 -2]), sparse(logical(eye(3))), {@sin}, reshape(1:8, 2, 2, 2), ...
+           @(x) kept{x}, struct('f', @(y) y + 1, 'g', {{sparse(2, 2)}}), sparse(4, 4), uint16([1 2 3])};
 pool = {};
 for k = 1:numel(samples)
   vexa(600, 0); vexa(706, samples{k}, 'sample');
@@ -86,9 +103,13 @@ for t = 1:trials
   echo_back(w);
   evalc('[a, n, s] = vexa(707);');
   statuses(t) = s;
+  if s == 0
+    used(t) = use_value(a);  % a value that decodes must be usable whole
+  end
 end
 printf('campaign: %d messages in %.1f s, %d decoded, %d refused\n', trials, toc, sum(statuses == 0), sum(statuses ~= 0));
-check(true, sprintf('survived %d mutated messages', trials));
+check(sum(statuses == 0) > 100 && sum(statuses ~= 0) > 100, ...
+      sprintf('survived %d mutated messages, and used every value that decoded', trials));
 vexa(600, 0);
 stop_workers(w);
 done_testing();

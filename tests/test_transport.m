@@ -124,6 +124,20 @@ setenv('TEMP', work); setenv('TMP', work); setenv('TMPDIR', work);
 vexa(600, 0); vexa(706, @cos, 'h'); readback();
 check(isequal(func2str(vexa(707)), func2str(@cos)), 'the next transfer works again');
 
+% Values captured by an anonymous function travel inside its image, which the
+% receiver checks type by type before loading: every kind of value passes.
+captures = {struct('a', {1, 'x'}), struct('b', {{2}}), sparse([1 0 2i]), sparse(logical([1 0 1])), ...
+            int16([1 -2]), uint64(5), 1:5, 0:-1, true, [true false], ['ab'; 'cd'], "dq", single(1+2i), ...
+            single([1 2]), find([1 0 1]), @sin, {}, cell(2, 0), zeros(300), int8(3), 1+2i, [1+2i 3], {@cos, {4}}};
+for k = 1:numel(captures)
+  v = captures{k};
+  f = @() v;
+  vexa(600, 0); vexa(706, f, 'f'); readback();
+  [g, ~, us] = vexa(707);
+  ok(k) = us == 0 && same_array(g(), v);
+end
+check(all(ok(1:numel(captures))), 'every kind of captured value arrives inside a function handle');
+
 % Name checks of 706.
 check(strcmp(error_of(@() vexa(706, 1, ['abc'; 'def'])), 'vexa: vexae_pkarray(): mat_name must be single string'), '706 with a two-row name');
 check(strcmp(error_of(@() vexa(706, 1, 5)), 'vexa: vexae_pkarray(): mxGetString() failed.'), '706 with a numeric name');

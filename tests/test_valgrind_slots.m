@@ -9,6 +9,29 @@ clear x;
 [s, bytes] = vexa(606, b);
 check(s == 0, 'the staged in-place items are handed to the library');
 check(vexa(607, b) == 0, 'the in-place buffer and its copies are freed');
+% Sends of in-place buffers, to this task itself: resent after more packs,
+% and sent after a refused 600 (the library keeps its buffer, and so its copy).
+me = vexa(400);
+b = vexa(600, 2);
+for k = 1:30
+  vexa(700, k, 1, 1);
+  vexa(800, me, 5);
+  vexa(801, me, 5);
+  [s, got] = vexa(703, k, 1);
+  ok(k) = s >= 0 && isequal(got', 1:k);
+  vexa(604, b);
+end
+check(all(ok), 'an in-place buffer resent 30 times with one more item each time');
+vexa(600, 2); vexa(700, 42, 1, 1);
+evalc('vexa(600, 99);');
+vexa(800, me, 6); vexa(801, me, 6);
+[s, got] = vexa(703, 1, 1);
+check(s >= 0 && got == 42, 'a refused 600 keeps the buffer and its data');
+% Images: an anonymous function with a captured cell, both ways.
+kept = {1, 'two'};
+vexa(600, 0); vexa(706, @(k) kept{k}, 'f'); vexa(605, vexa(602));
+[f, n, s] = vexa(707);
+check(s == 0 && strcmp(f(2), 'two'), 'an image of a captured cell reads back');
 vexa(600, 0);
 vexa(706, {1, 'a', struct('f', 2), sparse([1 0 2]), @sin}, 'c');
 vexa(605, vexa(602));

@@ -36,5 +36,37 @@ vexa(600, 0); vexa(800, peer, 32); vexa(809, peer, 33, 30, 0);
 check(s1 == 0 && strcmp(nx, 'x') && isequal(x, [1 3; 2 4]), 'a LongType 0 double matrix');
 check(s2 == 0 && strcmp(ns, 's') && issparse(sp) && isequal(sp, sparse([1 0; 0 2])), 'a LongType 0 sparse matrix');
 check(s3 == 0 && strcmp(nc, 'c') && isequal(c, {int8(-3)}), 'a LongType 0 cell holding an int8');
+
+% Hostile messages from the peer: refused with a line, or decoded whole and
+% usable; the rest of the message stays readable; no file is left behind.
+hostile = @(which) [vexa(600, 0), vexa(702, int32(which), 1, 1), vexa(800, peer, 34), vexa(809, peer, 35, 60, 0)];
+refusals = {
+  1, 'a sparse row index of -1', 'row or column indices';
+  3, 'an image of a cell nested 20000 deep', 'nests values too deep';
+  5, 'an image declaring a 100000-by-100000 cell', 'declares more values';
+  6, 'a compressed image in the text format', 'not an image in the host''s binary format';
+  7, 'an image of the range 1:3e8', 'more memory than the image allows';
+};
+for k = 1:rows(refusals)
+  [which, label, line] = refusals{k, :};
+  hostile(which);
+  out = evalc('[a, n, s] = vexa(707);');
+  check(s == -100 && isa(a, 'double') && isempty(a) && ~isempty(strfind(out, line)) ...
+        && isempty(dir(fullfile(getenv('TMPDIR'), '*.mat'))), ['refused from the peer: ' label]);
+end
+hostile(2);
+[z, nz, s1] = vexa(707); [x, nx, s2] = vexa(707);
+check(s1 == 0 && issparse(z) && isequal(size(z), [3 3]) && nnz(z) == 0 && isequal(z + speye(3), speye(3)) ...
+      && s2 == 0 && x == 7, 'an all-zero sparse of capacity 0 decodes, and so does the block after it');
+hostile(4);
+[h, nh, s1] = vexa(707); [x, nx, s2] = vexa(707);
+check(s1 == 0 && isequal(h, 5) && s2 == 0 && strcmp(nx, 'x') && x == 7, ...
+      'an image that loads as a double ends its block: the next block decodes');
+hostile(8);
+[c, nc, s1] = vexa(707);
+check(s1 == 0 && isequal(c, {1}), '20000 chained image blocks: the first decodes, nothing crashes');
+k = 3; vexa(600, 0); vexa(706, {@(y) y * k, 3}, 'ok'); readback();
+[f, nf, s1] = vexa(707);
+check(s1 == 0 && f{1}(2) == 6 && f{2} == 3, 'a captured-value function handle still round trips after all that');
 vexa(600, 0); vexa(800, peer, 99);
 done_testing();

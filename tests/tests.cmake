@@ -19,6 +19,7 @@ vexa_test(test_vm DAEMON)
 vexa_test(test_tasks DAEMON)
 vexa_test(test_typed DAEMON)
 vexa_test(test_messaging DAEMON)
+vexa_test(test_send_buffer DAEMON)
 vexa_test(test_mailbox DAEMON)
 vexa_test(test_daemon)
 vexa_test(test_spawn DAEMON)
@@ -38,7 +39,7 @@ vexa_test(test_spawn_timeout DAEMON SLOW)
 # The slot and in-place tests once more, inside valgrind's memcheck.
 add_test(NAME test_valgrind_slots COMMAND env VEXA_OCTAVE=${CMAKE_SOURCE_DIR}/tests/valgrind_octave.sh
          ${VEXA_RUN} --daemon ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_valgrind_slots.m)
-set_tests_properties(test_valgrind_slots PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL ;== [A-Z][a-z]+ (read|write)|uninitialised" LABELS valgrind)
+set_tests_properties(test_valgrind_slots PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL ;== [A-Z][a-z]+ (read|write)|uninitialised|unaddressable" LABELS valgrind)
 
 # Four hosts in network namespaces; skipped (exit 77) where they cannot be made.
 add_test(NAME test_multihost COMMAND ${CMAKE_SOURCE_DIR}/tests/multihost/run_multihost.sh

@@ -4,14 +4,19 @@
 //           items, "name=a long=1 class=6 file=0 complex=0 ndim=2 dims=1,2
 //           sparse=0 pr=1,2", nested blocks in brackets
 //   tag 32: answers (tag 33) with blocks it builds with 4-byte sizes (LongType 0)
+//   tag 34: answers (tag 35) with the hostile message of the case number it
+//           receives (an int; see hostile() below)
 //   tag 99: leaves
 #include <pvm3.h>
+#include <zlib.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-enum { TAG_DUMP = 30, TAG_TRACE = 31, TAG_BUILD = 32, TAG_BUILT = 33, TAG_STOP = 99 };
+enum { TAG_DUMP = 30, TAG_TRACE = 31, TAG_BUILD = 32, TAG_BUILT = 33, TAG_HOSTILE = 34, TAG_HOSTILE_SENT = 35,
+       TAG_STOP = 99 };
 
 static int upkInt()
 {
@@ -210,6 +215,168 @@ static void build()
     pvm_pkbyte(&v, 1, 1);
 }
 
+// Object images in the host's binary format, made by hand.
+static void put32(std::string& out, int32_t v)
+{
+    out.append((const char*)&v, 4);
+}
+
+static void putText(std::string& out, const std::string& text)
+{
+    put32(out, (int32_t)text.size());
+    out += text;
+}
+
+static void putRecord(std::string& out, const std::string& name, const std::string& type)
+{
+    putText(out, name);
+    putText(out, "");
+    out += '\0';
+    out += '\xff';
+    putText(out, type);
+}
+
+static void putDims(std::string& out, std::vector<int32_t> dims)
+{
+    put32(out, -(int32_t)dims.size());
+    for (int32_t d : dims)
+        put32(out, d);
+}
+
+static void putDouble(std::string& out, double v)
+{
+    out += '\x07';  // stored as double
+    out.append((const char*)&v, 8);
+}
+
+static std::string binaryImage(const std::string& records)
+{
+    return std::string("Octave-1-L\0", 11) + records;
+}
+
+static std::string gzipped(const std::string& raw)
+{
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, raw.size()) + 64, '\0');
+    z.next_in = (Bytef*)raw.data();
+    z.avail_in = (uInt)raw.size();
+    z.next_out = (Bytef*)&out[0];
+    z.avail_out = (uInt)out.size();
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+static void nameAndLong(const char* name, int longType)
+{
+    pkInt((int)strlen(name) + 1);
+    pvm_pkbyte((char*)name, (int)strlen(name) + 1, 1);
+    pkInt(longType);
+}
+
+static void imageBlock(const char* name, const std::string& image)
+{
+    nameAndLong(name, 1);
+    pkInt(16);
+    pkInt(1);
+    int size = (int)image.size(), blockSize = 16384, count = (size + blockSize - 1) / blockSize;
+    pkInt(size);
+    pkInt(blockSize);
+    pkInt(count);
+    for (int k = 0; k < count; k++) {
+        int length = k + 1 < count ? blockSize : size - k * blockSize;
+        pvm_pkbyte((char*)image.data() + (size_t)k * blockSize, length, 1);
+    }
+}
+
+static void doubleBlock(const char* name, double v)
+{
+    head(name, 6, 0, { 1, 1 }, 0);
+    pvm_pkdouble(&v, 1, 1);
+}
+
+// The hostile messages, by case number:
+//   1 a sparse 3-by-3 whose one row index is -1
+//   2 an all-zero sparse 3-by-3 of capacity 0, then the double 7 as "x"
+//   3 an image of a cell nested 20000 deep
+//   4 an image that loads as the double 5, then the double 7 as "x"
+//   5 an image declaring a 100000-by-100000 cell
+//   6 a compressed image in the host's text format
+//   7 an image of the range 1:300000000
+//   8 20000 image blocks, each of a 1-by-1 cell
+static void hostile(int which)
+{
+    pvm_initsend(PvmDataDefault);
+    std::string body;
+    switch (which) {
+    case 1: {
+        head("p", 6, 0, { 3, 3 }, 1);
+        pkInt(1);
+        int ir[1] = { -1 }, jc[4] = { 0, 1, 1, 1 };
+        pvm_pkint(ir, 1, 1);
+        pvm_pkint(jc, 4, 1);
+        double pr = 5;
+        pvm_pkdouble(&pr, 1, 1);
+        break;
+    }
+    case 2: {
+        head("z", 6, 0, { 3, 3 }, 1);
+        pkInt(0);
+        int jc[4] = { 0, 0, 0, 0 };
+        pvm_pkint(jc, 4, 1);
+        doubleBlock("x", 7);
+        break;
+    }
+    case 3: {
+        putRecord(body, "t", "cell");
+        putDims(body, { 1, 1 });
+        for (int k = 0; k < 20000; k++) {
+            putRecord(body, "<cell-element>", "cell");
+            putDims(body, { 1, 1 });
+        }
+        putRecord(body, "<cell-element>", "scalar");
+        putDouble(body, 1);
+        imageBlock("deep", gzipped(binaryImage(body)));
+        break;
+    }
+    case 4:
+        putRecord(body, "t", "scalar");
+        putDouble(body, 5);
+        imageBlock("h", gzipped(binaryImage(body)));
+        doubleBlock("x", 7);
+        break;
+    case 5:
+        putRecord(body, "t", "cell");
+        putDims(body, { 100000, 100000 });
+        imageBlock("big", gzipped(binaryImage(body)));
+        break;
+    case 6:
+        imageBlock("text", gzipped("# name: t\n# type: scalar\n5\n"));
+        break;
+    case 7: {
+        putRecord(body, "t", "double_range");
+        double limits[3] = { 1, 300000000, 1 };  // after the stored-type byte
+        putDouble(body, limits[0]);
+        body.append((const char*)&limits[1], 16);
+        imageBlock("range", gzipped(binaryImage(body)));
+        break;
+    }
+    case 8: {
+        putRecord(body, "t", "cell");
+        putDims(body, { 1, 1 });
+        putRecord(body, "<cell-element>", "scalar");
+        putDouble(body, 1);
+        std::string image = gzipped(binaryImage(body));
+        for (int k = 0; k < 20000; k++)
+            imageBlock("", image);
+        break;
+    }
+    }
+}
+
 int main()
 {
     int parent = pvm_parent();
@@ -231,6 +398,9 @@ int main()
         } else if (tag == TAG_BUILD) {
             build();
             pvm_send(parent, TAG_BUILT);
+        } else if (tag == TAG_HOSTILE) {
+            hostile(upkInt());
+            pvm_send(parent, TAG_HOSTILE_SENT);
         }
     }
     pvm_exit();
