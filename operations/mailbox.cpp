@@ -1,9 +1,11 @@
 // Mailbox operations: put, fetch, delete and list named entries.
 #include "gateway/args.h"
+#include "gateway/host.h"
 #include "gateway/operations.h"
 #include "operations/send_buffer.h"
 #include <pvm3.h>
 #include <cstdio>
+#include <unistd.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
@@ -51,13 +53,35 @@ static int putStaged(char* name, int bufid, int flags)
 VEXA_OP(vexa_putinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, putStaged, "vexa_putinfo"); }
 VEXA_OP(vexa_delinfo) { UNUSED_ARGS; entryOperation(plhs, prhs, pvm_delinfo, "vexa_delinfo"); }
 
+// With PvmMboxWaitForInfo the library waits inside one request until an
+// entry exists, which nothing can interrupt: the gateway asks again instead,
+// a few times a second, and gives the interpreter a Ctrl-C pressed meanwhile.
+enum { MAILBOX_POLL_US = 100000 };
+
+static int recvinfoWaiting(char* name, int index, int flags)
+{
+    if (!(flags & PvmMboxWaitForInfo))
+        return pvm_recvinfo(name, index, flags);
+    for (;;) {
+        int report = pvm_setopt(PvmAutoErr, 0);
+        int rc = pvm_recvinfo(name, index, flags & ~PvmMboxWaitForInfo);
+        if (report >= 0)
+            pvm_setopt(PvmAutoErr, report);
+        if (rc != PvmNotFound)
+            return rc;
+        if (hostInterruptPending())
+            hostRaiseInterrupt();
+        usleep(MAILBOX_POLL_US);
+    }
+}
+
 // The fetched entry becomes the receive buffer; the previous one is freed,
 // whether an entry is found or not.
 VEXA_OP(vexa_recvinfo)
 {
     UNUSED_ARGS;
     int previous = pvm_getrbuf();
-    entryOperation(plhs, prhs, pvm_recvinfo, "vexa_recvinfo");
+    entryOperation(plhs, prhs, recvinfoWaiting, "vexa_recvinfo");
     int rc = (int)mxGetPr(plhs[0])[0];
     if (previous > 0)
         bufferGone(previous);

@@ -5,6 +5,7 @@
 #include "operations/message_size.h"
 #include <pvm3.h>
 #include <climits>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,17 @@ static const PackedType asInt = { "vexa_pkint", "vexa_upkint", { mxINT32_CLASS, 
 static const PackedType asFloat = { "vexa_pkfloat", "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
                                     sizeof(float), pkFloat, upkFloat };
 
+// A double beyond a float's range becomes the infinity of its sign (the
+// conversion itself is undefined there); NaN stays NaN.
+static float toFloat(double v)
+{
+    if (v > FLT_MAX)
+        return INFINITY;
+    if (v < -FLT_MAX)
+        return -INFINITY;
+    return (float)v;
+}
+
 // Element conversion, by source class, into the packed type.
 template <typename T>
 static void convertElements(const PackedType* type, const T* src, size_t n, void* block)
@@ -52,7 +64,7 @@ static void convertElements(const PackedType* type, const T* src, size_t n, void
     } else if (type == &asFloat) {
         float* f = (float*)block;
         for (size_t i = 0; i < n; i++)
-            f[i] = (float)src[i];
+            f[i] = toFloat((double)src[i]);
     } else {
         int* d = (int*)block;
         for (size_t i = 0; i < n; i++) {

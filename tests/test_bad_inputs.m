@@ -29,6 +29,52 @@ for code = codes
 end
 printf('bad input sweep: %d calls, %d statuses, %d clear errors\n', tried, statuses, errors);
 check(tried == statuses + errors, 'the interpreter survived every call');
+
+% Around a valid call, one input at a time: the other inputs stay good, so a
+% bad value reaches the library's own use of it (an empty task name with
+% ntask 1, say). Flags of 300/306 and 902 and the times of 809 stay good:
+% spawn flags start debuggers, PvmMboxWaitForInfo waits for an entry that
+% never comes, and a character time would wait a minute.
+me = vexa(400);
+mbuf = vexa(600, 0); vexa(700, 1, 1, 1);
+valid = {
+  102, {'vexa_no_such_host'}; 106, {'a line'}; 112, {0}; 113, {12345}; 200, {3}; 201, {3, 0};
+  300, {'/bin/true', '', 0, '', 1}; 301, {'VEXA_SWEEP'}; 302, {'VEXA_SWEEP'}; 303, {0}; 304, {2^30};
+  306, {'/bin/true', '', 0, '', 1}; 402, {me}; 403, {'vexa_no_such_host'}; 405, {0}; 406, {me};
+  407, {'sweep'}; 408, {'LINUX64'}; 500, {2^30, 0}; 501, {1, 99, 1, 2^30}; 600, {0}; 601, {0};
+  604, {mbuf}; 605, {mbuf}; 606, {mbuf}; 700, {1, 1, 1}; 701, {'x'}; 702, {1, 1, 1}; 703, {1, 1};
+  705, {1, 1}; 706, {1, 'x'}; 710, {1, 1, 1}; 711, {1, 1}; 800, {me, 77}; 806, {me, 77}; 807, {me, 77};
+  808, {me, 77}; 809, {me, 77, 0, 0}; 901, {'vexa_sweep', mbuf, 0}; 902, {'vexa_sweep', 0, 0};
+  903, {'vexa_sweep', 0, 0}; 904, {'*'};
+};
+kept_good = @(code, k) (any(code == [300 306 902]) && k == 3) || (code == 809 && k >= 3);
+tried = 0; survived = 0;
+for row = 1:rows(valid)
+  [code, args] = valid{row, :};
+  for k = 1:numel(args)
+    if kept_good(code, k), continue; end
+    for b = 1:numel(bad)
+      call = args; call{k} = bad{b};
+      tried += 1;
+      try
+        out = cell(1, 3);
+        evalc('[out{:}] = vexa(code, call{:});');
+        survived += 1;
+      catch err
+        survived += ~isempty(strfind(err.message, 'vexa: ')) || ~isempty(strfind(err.message, 'out of memory'));
+      end
+      vexa(201, 3, 0);
+      if vexa(602) <= 0, vexa(600, 0); end
+    end
+  end
+end
+printf('one-at-a-time sweep: %d calls\n', tried);
+check(tried == survived, 'one bad input around a valid call: a status or a clear vexa error, every time');
+[s, got] = deal(vexa(300, '', '', 0, '', 1), 0);
+check(s == -2, '300 with an empty task name is refused before the library sees it');
+[s, tids] = vexa(306, '', '', 0, '', 1);
+check(s == -2 && numel(tids) == 1, '306 with an empty task name is refused before the library sees it');
+vexa(903, 'vexa_sweep', 0, 0);
 [~, nhost] = vexa(404);
 check(nhost == 1, 'the virtual machine is still there');
 delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));  % written by 106 in the sweep

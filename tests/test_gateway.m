@@ -9,7 +9,6 @@ not_a_number = 'vexa: the operation code must be a number: call vexa(code, ...);
 for code = {'help', 'h', 'x', {104}, struct('c', 104), true}
   check(strcmp(error_of(@() vexa(code{1})), not_a_number), sprintf('code of class %s is refused', class(code{1})));
 end
-check(vexa(107) == 0, 'a refused code halted nothing and enrolled nothing');
 check(~isempty(strfind(error_of(@() vexa()), 'no operation code')), 'no input at all is refused clearly');
 check(strcmp(vexa(410.9), vexa(410)), '410.9 selects 410');
 check(ischar(vexa(int32(410))), 'an integer-class code works');

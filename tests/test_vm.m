@@ -6,6 +6,10 @@ check(vexa(401) == -23, 'a task that was not spawned has no parent (PvmNoParent)
 check(vexa(402, me) == 0, '402 on own tid is PvmOk');
 check(vexa(402, 999999) < 0, '402 on a bogus tid is negative');
 check(vexa(406, me) == bitand(me, hex2dec('fffc0000')), '406 gives the host part of the tid');
+% 'help' would read as code 104 and halt the machine: text codes run nothing.
+err = error_of(@() vexa('help'));
+check(~isempty(strfind(err, 'must be a number')) && vexa(402, me) == 0 && vexa(400) == me, ...
+      'vexa(''help'') is refused and the virtual machine goes on');
 
 % 404 with the one-host machine.
 [s, nhost, narch, htid, names, archs, speed] = vexa(404);

@@ -1,0 +1,24 @@
+% Ctrl-C during every kind of wait: the wait ends, the session runs its next
+% command, stays a member of the virtual machine, keeps its signal mask, and
+% still receives the messages that arrive later.
+vexa(400);
+setup = ['sigblk = @() regexp(fileread(''/proc/self/status''), ''SigBlk:\s*(\w+)'', ''tokens''){1}{1}; ' ...
+         'me = vexa(400); vexa(201, 3, 0); mask = sigblk(); files = numel(dir(tempdir()));'];
+after = ['printf(''member=%d mask=%d\n'', vexa(107), strcmp(mask, sigblk())); ' ...
+         'vexa(600, 0); vexa(700, 7, 1, 1); vexa(800, me, 5); b = vexa(809, me, 5, 10, 0); ' ...
+         '[s, x] = vexa(703, 1, 1); printf(''later=%g\n'', x); ' ...
+         'pause(0.5); [~, ~, ~, ~, ~, ~, names] = vexa(405, 0); ' ...
+         'printf(''sleepers=%d files=%d\n'', sum(strncmp(cellstr(names), ''/bin/sleep'', 10)), numel(dir(tempdir())) - files);'];
+waits = {
+  '801 from a task that never sends', 'vexa(801, -1, 4242)';
+  '809 with a ten-minute limit', 'vexa(809, -1, 4242, 600, 0)';
+  '306 of a task that never joins', 'vexa(306, ''/bin/sleep'', ''60'', 0, '''', 1)';
+  '902 waiting for a mailbox entry', 'vexa(902, ''vexa_never_put'', 0, 32)';
+};
+for k = 1:rows(waits)
+  [label, wait] = waits{k, :};
+  out = interrupted_child(setup, wait, after);
+  check(~isempty(strfind(out, 'member=1 mask=1')) && ~isempty(strfind(out, 'later=7')) ...
+        && ~isempty(strfind(out, 'sleepers=0 files=0')), ['Ctrl-C ends the wait: ' label]);
+end
+done_testing();
