@@ -10,7 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
@@ -47,14 +53,76 @@ static void dropStaleEnrolment(int tid)
         atExitUnsubscribe(pvmeAtExitpvmhalt);
 }
 
-// The same, without the library's own error lines: a member is asked, and a
-// process that is not one tries to enrol, which fails at once when no daemon runs.
+// The library's own record of this process's task id, -1 while it is not
+// enrolled: reading it asks no daemon anything (pvm_mytid would try to enrol,
+// and print its complaints when no daemon runs).
+extern "C" int pvmmytid;
+
 static void checkEnrolment(void)
 {
+    if (pvmmytid < 0)
+        return;
     int report = pvm_setopt(PvmAutoErr, 0);
-    dropStaleEnrolment(pvm_mytid());
+    dropStaleEnrolment(pvmmytid);
     if (report >= 0)
         pvm_setopt(PvmAutoErr, report);
+}
+
+// Whether something accepts connections at the socket a daemon's address
+// file names ("/tmp/pvmtmp<pid>.0", or "<hex address>:<hex port>").
+static bool daemonAnswers(const char* address)
+{
+    int fd = -1, rc = -1;
+    if (address[0] == '/') {
+        struct sockaddr_un un;
+        memset(&un, 0, sizeof un);
+        un.sun_family = AF_UNIX;
+        if (strlen(address) >= sizeof un.sun_path)
+            return true;  // not understood: left alone
+        strcpy(un.sun_path, address);
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        rc = fd < 0 ? -1 : connect(fd, (struct sockaddr*)&un, sizeof un);
+    } else {
+        unsigned host, port;
+        if (sscanf(address, "%x:%x", &host, &port) != 2)
+            return true;
+        struct sockaddr_in in;
+        memset(&in, 0, sizeof in);
+        in.sin_family = AF_INET;
+        in.sin_addr.s_addr = htonl(host);
+        in.sin_port = htons((uint16_t)port);
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        rc = fd < 0 ? -1 : connect(fd, (struct sockaddr*)&in, sizeof in);
+    }
+    bool refused = rc != 0 && (errno == ECONNREFUSED || errno == ENOENT);
+    if (fd >= 0)
+        close(fd);
+    return !refused;
+}
+
+// A daemon killed outright leaves its address file, and the library then
+// takes any start for a second daemon (PvmDupHost) although none runs. The
+// file is removed only when it is this user's and nothing answers at the
+// socket it names; the dead daemon's socket file goes with it.
+static void removeStaleDaemonFiles(void)
+{
+    const char* dir = getenv("PVM_TMP");
+    const char* vmid = getenv("PVM_VMID");
+    char path[PATH_BUFFER];
+    int n = vmid ? snprintf(path, sizeof path, "%s/pvmd.%d.%s", dir ? dir : "/tmp", (int)getuid(), vmid)
+                 : snprintf(path, sizeof path, "%s/pvmd.%d", dir ? dir : "/tmp", (int)getuid());
+    if (n < 0 || n >= (int)sizeof path)
+        return;
+    char address[256];
+    if (readDefaultConfig(path, address, sizeof address) != 1)
+        return;
+    address[strcspn(address, "\r\n")] = '\0';
+    if (!address[0] || daemonAnswers(address))
+        return;
+    struct stat st;
+    if (address[0] == '/' && lstat(address, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid())
+        unlink(address);
+    unlink(path);
 }
 
 // The daemon is forked from this thread and keeps its signal mask, and Octave
@@ -136,6 +204,8 @@ static int startFromDefault(int block)
 int pvme_start_pvmd(int count, char** args, int block)
 {
     checkEnrolment();
+    if (pvmmytid < 0)
+        removeStaleDaemonFiles();
     if (count == 0)
         return afterStart(startDaemon(0, args, block));
     if (count == 1 && strcmp(args[0], "d") == 0)

@@ -4,6 +4,8 @@ function ok = vexa_example(nworkers, nsamples, varargin)
   %   ok = vexa_example()                  4 workers, 2e8 samples
   %   ok = vexa_example(nworkers, nsamples)
   %   ok = vexa_example(..., 'sweep', true)        repeat for 1, 2, 4 workers, chart as PNG
+  %   ok = vexa_example(..., 'chart', file)        where the chart goes (default: vexa_speedup.png
+  %                                                 in VEXA_OUTPUT_DIR, else the current folder)
   %   ok = vexa_example(..., 'fail_share', k)      share k raises an error in its worker
   %   ok = vexa_example(..., 'kill_worker', k)     worker k is killed after its first result
   %
@@ -14,7 +16,9 @@ function ok = vexa_example(nworkers, nsamples, varargin)
   % serially, leaves a summary in the mailbox for a second program, and halts.
   if nargin < 1 || isempty(nworkers), nworkers = 4; end
   if nargin < 2 || isempty(nsamples), nsamples = 2e8; end
-  opts = struct('sweep', false, 'fail_share', 0, 'kill_worker', 0, 'chart', 'vexa_speedup.png');
+  out_dir = getenv('VEXA_OUTPUT_DIR');       % ./run main: where the user ran it
+  if isempty(out_dir), out_dir = pwd(); end
+  opts = struct('sweep', false, 'fail_share', 0, 'kill_worker', 0, 'chart', fullfile(out_dir, 'vexa_speedup.png'));
   for k = 1:2:numel(varargin), opts.(varargin{k}) = varargin{k + 1}; end
 
   tags = example_tags();
@@ -190,7 +194,7 @@ function draw_chart(counts, times, serial_time, file)
     subplot(1, 2, 2); plot(counts, serial_time ./ times, '-o'); xlabel('workers'); ylabel('speed-up'); title('speed-up');
     print(h, file, '-dpng');
     close(h);
-    printf('chart written to %s\n', file);
+    printf('chart written to %s\n', make_absolute_filename(file));
   catch err
     printf('no chart: this Octave cannot draw here (%s)\n', err.message);
   end

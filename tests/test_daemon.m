@@ -94,4 +94,58 @@ check(~isempty(strfind(out, 'atExitSubscribe(): Can''t subscribe exit function. 
 vexa(104); wait_until_gone();
 out = octave_child('vexa(105, '''', 0); vexa(104);');
 check(isempty(strfind(out, 'pvmeAtExitpvmhalt')), 'no halt warning after a halt');
+check(isempty(strfind(out, 'libpvm')) && isempty(strfind(out, 'contact')), ...
+      'leaving Octave after a clean halt prints nothing of the library''s');
+
+% Shared files at the default host file's name: a FIFO (the open blocked for
+% ever), a link to /dev/zero (the start hung), a file of another user (its
+% ep= would run the planter's programs): refused at once with a line.
+system(sprintf('mkfifo "%s"', deffile));
+out = evalc('s = vexa(106, ''x'');');
+check(s == -100 && ~isempty(strfind(out, 'fopen() failed')), '106 refuses a FIFO without blocking');
+out = evalc('s = vexa(105, ''d'', 0);');
+check(s == -100 && ~isempty(strfind(out, 'not a regular file of this user')) && vexa(107) == 0, '105 d refuses a FIFO');
+delete(deffile);
+symlink('/dev/zero', deffile);
+out = evalc('s = vexa(105, ''d'', 0);');
+check(s == -100 && ~isempty(strfind(out, 'not a regular file of this user')) && vexa(107) == 0, '105 d refuses a link to /dev/zero');
+delete(deffile);
+if getuid() == 0
+  fid = fopen(deffile, 'w'); fprintf(fid, '* ep=/tmp/planted\n'); fclose(fid);
+  system(sprintf('chown nobody "%s"', deffile));
+  out = evalc('s = vexa(105, ''d'', 0);');
+  check(s == -100 && ~isempty(strfind(out, 'not a regular file of this user')) && vexa(107) == 0, ...
+        '105 d refuses a default host file of another user');
+  delete(deffile);
+end
+vexa(106, '* sp=2345');
+check(vexa(105, 'd', 0) == 0, '105 d starts from a default host file of this user');
+[~, ~, ~, ~, ~, ~, speed] = vexa(404);
+check(speed(1) == 2345 && isempty(glob(fullfile(tmp, 'pvmehosts*'))), 'from a private copy of it, removed after the start');
+delete(deffile);
+
+% The daemon killed, with its files removed or kept: 105 and 104 act on what
+% runs, not on the enrolment the library still remembers (105 crashed in the
+% library, or gave -28 while 104 gave 0 with no daemon at all).
+pvmd_file = sprintf('/tmp/pvmd.%d.%s', getuid(), getenv('PVM_VMID'));
+for kept = [false true]
+  saved = fileread(pvmd_file);
+  daemon = vm_processes('pvmd');
+  system(sprintf('kill -KILL %d', daemon));
+  pause(0.3);
+  socket = sprintf('/tmp/pvmtmp%06d.0', daemon);  % a killed daemon cannot remove it
+  if kept
+    fid = fopen(pvmd_file, 'w'); fprintf(fid, '%s', saved); fclose(fid);
+  else
+    unlink(pvmd_file); unlink(socket);
+  end
+  if kept
+    out = evalc('s = vexa(104);');
+    check(s < 0 && s ~= -100, '104 after the daemon died: the library''s error, not success');
+  end
+  s = vexa(105, '', 0);
+  check(s == 0 && vexa(107) == 1, sprintf('105 after the daemon died (files %s) starts a new one', {'removed', 'kept'}{kept + 1}));
+end
+check(~exist(socket, 'file'), 'the dead daemon''s socket file is gone with its address file');
+check(vexa(104) == 0 && wait_until_gone(), 'and 104 halts it');
 done_testing();

@@ -24,5 +24,14 @@ out = run_example(sprintf('4, 4e6, ''sweep'', true, ''chart'', ''%s''', chart));
 check(numel(regexp(out, '\d workers: pi ~ [\d.]+ in [\d.]+ s; serial gives [\d.]+: identical')) == 3, 'the sweep runs 1, 2 and 4 workers');
 check(~isempty(strfind(out, ['chart written to ' chart])) && exist(chart, 'file') == 2, 'and draws its chart as a PNG');
 if exist(chart, 'file'), delete(chart); end
+% Without a path the chart goes where ./run main was started (VEXA_OUTPUT_DIR),
+% not into the job's temporary folder, which is removed when the job ends.
+out_dir = tempname(); mkdir(out_dir);
+setenv('VEXA_OUTPUT_DIR', out_dir);
+out = run_example('2, 1e6, ''sweep'', true');
+unsetenv('VEXA_OUTPUT_DIR');
+chart = fullfile(out_dir, 'vexa_speedup.png');
+check(~isempty(strfind(out, ['chart written to ' chart])) && exist(chart, 'file') == 2, 'the chart goes to VEXA_OUTPUT_DIR by default');
+confirm_recursive_rmdir(false, 'local'); rmdir(out_dir, 's');
 delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));  % the example's default host file
 done_testing();

@@ -42,6 +42,7 @@ bad = {
   'image block size 0', [nm; {'int', 1; 'int', 16; 'int', 1; 'int', 100; 'int', 0; 'int', 1}];
   'image that is not an image', [nm; {'int', 1; 'int', 16; 'int', 1; 'int', 8; 'int', 16384; 'int', 1; 'bytes', 1:8}];
   'truncated after dims', head(6, [2 2]);
+  'a character code above 255', [head(4, [1 2]); {'int', 0; 'ushort', [104 300]}];
 };
 % Each block from another task, and read back from this task's own buffer:
 % counts read from a buffer this task packed are bounded by its length too.

@@ -28,4 +28,28 @@ check(n == -100 && isequal(size(tids), [0 1]), '306 with ntask 0 gives -100 and 
 check(strcmp(error_of(@() vexa(306, char('a', 'b'), '', 0, '', 1)), 'vexa: vexae_spawn: task must be a single character string'), '306 with a two-row task');
 check(strcmp(error_of(@() vexa(306, 7, '', 0, '', 1)), 'vexa: vexae_spawn: task must be a single character string'), '306 with a numeric task');
 check(~isempty(strfind(error_of(@() vexa(306, octave, '', 0, '', -2)), 'must not be negative')), '306 with a negative ntask');
+
+% Each started task counts once: a worker's child that joins must not stand
+% in for its sibling that joins later (306 returned with the sibling at -25).
+claim = tempname();
+[n, tids] = vexa(306, octave, char(worker_args('parent'), claim), 0, '', 2);
+check(n == 2 && all(tids > 0), 'a worker''s own child does not stand in for a sibling that joins later');
+[~, ntask, listed, parents] = vexa(405, 0);
+stop_workers([tids; listed(ismember(parents, tids))]);
+rmdir(claim);
+
+% Tasks that end before they join (a script that fails at once, a program
+% that never enrols): 306 returns as soon as that is known, with the number
+% that joined, not after 120 s.
+bad = [tempname() '.m'];
+fid = fopen(bad, 'w'); fprintf(fid, 'error(''the worker fails at once'');\n'); fclose(fid);
+out = evalc(sprintf('[n, tids] = vexa(306, octave, char(''--norc'', ''-q'', ''%s''), 0, '''', 2);', bad));
+delete(bad);
+check(n == 0 && all(tids == -25) && ~isempty(strfind(out, '2 of 2 tasks ended before they joined')) && isempty(strfind(out, 'timeout')), ...
+      'workers that fail at once: 306 gives 0 joined at once, -25 for each');
+out = evalc('[n, tids] = vexa(306, ''/bin/true'', '''', 0, '''', 1);');
+check(n == 0 && tids == -25 && isempty(strfind(out, 'timeout')), 'a program that ends without joining: 0, -25');
+[n, tids] = vexa(306, octave, worker_args('serve'), 0, '', 1);
+check(n == 1 && tids > 0, 'and a good worker still joins after that');
+stop_workers(tids);
 done_testing();

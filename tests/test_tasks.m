@@ -47,6 +47,8 @@ out = octave_child(['vexa(400); vexa(303, 1); w = spawn_workers(''serve'', 1); '
 check(~isempty(strfind(out, 'caught-7')), '303 on: the child''s output is printed here');
 % 303: off with no input and with 0, on with 1.
 check(vexa(303) == 0 && vexa(303, 0) == 0 && vexa(303, 1) == 0 && vexa(303) == 0, '303 switches and returns the status');
+% NaN and the infinities read as INT_MIN, so as on (a cast of NaN to an integer is undefined).
+check(vexa(303, NaN) == 0 && vexa(303, Inf) == 0 && vexa(303, -Inf) == 0 && vexa(303, 0) == 0, '303 with NaN and infinities');
 
 % 501 task exit notification, then 304 kill.
 check(vexa(501, 1, 77, 1, worker) == 0, '501 PvmTaskExit on the worker');
