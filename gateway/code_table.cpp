@@ -68,10 +68,21 @@ static constexpr CodeRow codeTable[] = {
     { 904, "vexa_getmboxinfo", vexa_getmboxinfo, 1, 7 },
     { 1302, "pvme_link", pvme_link, 0, 0 },
     { 1303, "pvme_unlink", pvme_unlink, 0, 1 },
+    // Extensions of our own: a range apart from the library's codes.
+    { 2000, "vexax_send_array", vexax_send_array, 3, 1 },
+    { 2001, "vexax_recv_array", vexax_recv_array, 2, 5 },
 };
 
-enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0] };
-static_assert(CODE_COUNT == 64, "the gateway has 64 operation codes");
+enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };
+
+static constexpr int libraryCodes(void)
+{
+    int n = 0;
+    for (const CodeRow& row : codeTable)
+        n += row.code < EXTENSIONS_FROM;
+    return n;
+}
+static_assert(libraryCodes() == 64, "the gateway has 64 operation codes besides its extensions");
 
 // The lookup is a binary search, and the dispatcher hands over `slots` slots.
 static constexpr bool tableIsSound(void)

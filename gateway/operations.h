@@ -34,6 +34,8 @@ VEXA_OP(vexae_pkarray); VEXA_OP(vexae_upkarray); VEXA_OP(vexae_upkarray_name);
 VEXA_OP(vexae_upkarray_rest);
 // Module control.
 VEXA_OP(pvme_link); VEXA_OP(pvme_unlink);
+// Extensions: codes of our own, 2000 and up.
+VEXA_OP(vexax_send_array); VEXA_OP(vexax_recv_array);
 
 typedef void (*OperationFn)(int, mxArray*[], int, const mxArray*[]);
 

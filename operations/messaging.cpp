@@ -2,13 +2,14 @@
 #include "gateway/args.h"
 #include "gateway/host.h"
 #include "gateway/operations.h"
+#include "operations/receive.h"
 #include "operations/send_buffer.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
 // A blocking wait is cut into slices this long, so that Ctrl-C ends it.
-enum { WAIT_SLICE_US = 200000, INTERRUPTED = -1 };
+enum { WAIT_SLICE_US = 200000 };
 
 VEXA_OP(vexa_send)
 {
@@ -35,7 +36,7 @@ VEXA_OP(vexa_mcast)
 
 // Every receive frees the previous receive buffer, whether it finds a
 // message or not; a message found gets a buffer id of its own.
-static void afterReceive(int previous, int rc)
+void afterReceive(int previous, int rc)
 {
     if (previous > 0)
         bufferGone(previous);
@@ -45,7 +46,7 @@ static void afterReceive(int previous, int rc)
 
 // Waits for a matching message until `limit` (null: for ever) in slices, and
 // gives the interpreter a Ctrl-C pressed meanwhile. The library's result.
-static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
+int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
 {
     long long left = limit ? (long long)limit->tv_sec * 1000000 + limit->tv_usec : -1;
     if (left < 0 && limit)
@@ -64,7 +65,7 @@ static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
                 return 0;
         }
         if (hostInterruptPending())
-            return INTERRUPTED;  // no library status is -1
+            return RECEIVE_INTERRUPTED;
     }
 }
 
@@ -74,7 +75,7 @@ static void timedReceive(mxArray* plhs[], int tid, int msgtag, const struct time
     int previous = pvm_getrbuf();
     int rc = receiveWaiting(tid, msgtag, limit);
     afterReceive(previous, rc > 0 ? rc : 0);
-    if (rc == INTERRUPTED)
+    if (rc == RECEIVE_INTERRUPTED)
         hostRaiseInterrupt();
     setScalar(s, rc);
 }

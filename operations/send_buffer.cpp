@@ -26,13 +26,18 @@ enum { LIBRARY_ENCODING_INPLACE = 0x20000000 };
 static int askedBufid;
 static bool askedInPlace;
 
+// The entry found last: packs come many at a time into one buffer.
+static KeptBuffer* lastFound;
+
 static KeptBuffer* findEntry(int bufid)
 {
     if (bufid <= 0)
         return nullptr;
+    if (lastFound && lastFound->bufid == bufid)
+        return lastFound;
     for (KeptBuffer& e : keptBuffers)
         if (e.bufid == bufid)
-            return &e;
+            return lastFound = &e;
     return nullptr;
 }
 

@@ -65,6 +65,33 @@ for k = 1:50
 end
 vexa(800, w(3), 1);
 check(vexa(801, w(3), 1) > 0, 'many in-place buffers in a row');
+
+% The extensions 2000 and 2001: a whole message in one call each way, the
+% same bytes as 600 + 706 + 800 and 801 + 707.
+me = vexa(400);
+values = {struct('a', {1, 'x'}), {int8(3), @(y) y + 1}, sparse([1 0 2]), 'text'};
+for enc = [0 1 2]
+  for k = 1:numel(values)
+    s = vexa(2000, w(1), 1, values{k}, 'v', enc);
+    [got, name, us, src, tag] = vexa(2001, w(1), 1, 30);
+    ok(k) = s == 0 && us == 0 && strcmp(name, 'v') && src == w(1) && tag == 1 && same_array(values{k}, got);
+  end
+  check(all(ok), sprintf('2000 then 2001 through a task, encoding %d', enc));
+end
+vexa(2000, me, 9, pi);
+[got, name, us] = vexa(2001, -1, 9, 10);
+check(us == 0 && got == pi && isempty(name), '2000 without a name, to this task itself');
+[got, name, us, src] = vexa(2001, -1, 9, 0.2);
+check(us == 1 && isempty(got) && src == 0, '2001: status 1 and empty outputs when no message comes in time');
+s = vexa(2000, w(1:2), 1, 42);
+[a, ~, s1, src1] = vexa(2001, -1, 1, 30); [b, ~, s2, src2] = vexa(2001, -1, 1, 30);
+check(s == 0 && s1 == 0 && s2 == 0 && a == 42 && b == 42 && isequal(sort([src1 src2]), sort(w(1:2)')), ...
+      '2000 to a list of tids multicasts');
+vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(800, me, 9);
+out = evalc('[got, name, us] = vexa(2001, -1, 9, 5);');
+check(us < 0 && isempty(got) && ~isempty(out), '2001 of a message that holds no array block: a negative status and the line');
+s = vexa(2000, 0, 9, 1);
+check(s < 0, '2000 to no task: the library''s status');
 vexa(600, 0);
 stop_workers(w);
 done_testing();

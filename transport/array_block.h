@@ -34,3 +34,8 @@ int pvmepkfile(const mxArray* array);
 // Reads one image block; the image may nest at most `depthLeft` levels of
 // cells, structures and captured values.
 int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft);
+
+// One whole array into the active send buffer, one out of the receive buffer
+// (the result slot gets an empty double when it fails): 0 or a negative status.
+int pvme_pkarray(const mxArray* array, const char* name);
+int pvme_upkarray(mxArray** result, char** name);

@@ -7,6 +7,7 @@
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 static int pvme_pkmat(const mxArray* array, const char* name, int depth);
@@ -40,45 +41,69 @@ static int pvmepkfileChecked(const mxArray* array)
     return rc;
 }
 
+// The header's ints go as few items as the format allows: ints packed one
+// after another are the same bytes whether packed one at a time or together,
+// in every encoding. A failed run prints the line of its first item.
+struct IntRun {
+    int values[8];
+    int count;
+    const char* firstLine;
+};
+
+static void addInt(IntRun* run, int value, const char* line)
+{
+    if (run->count == 0)
+        run->firstLine = line;
+    run->values[run->count++] = value;
+}
+
+static int packRun(IntRun* run)
+{
+    int n = run->count;
+    run->count = 0;
+    if (n == 0)
+        return 0;
+    int rc = packItem(pkIntItem, run->values, n, 1, sizeof(int));
+    return rc < 0 ? fail(run->firstLine, rc) : 0;
+}
+
 static int pvmepkmatHeadRest(const mxArray* array)
 {
     int rc;
-    if ((rc = packInt(LONG_TYPE_SENT)) < 0)
-        return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing LongType\n", rc);
+    IntRun run = {};
+    addInt(&run, LONG_TYPE_SENT, "pvmepkmatHeadRest(): pvm_pkint() failed while packing LongType\n");
     if (!array) {
-        if ((rc = packInt(CLASS_NONE)) < 0)
-            return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing ClassId.\n", rc);
-        return rc;
+        addInt(&run, CLASS_NONE, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ClassId.\n");
+        return packRun(&run);
     }
     int classId = hostClassId(array);
-    if ((rc = packInt(classId)) < 0)
-        return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing ClassId.\n", rc);
+    addInt(&run, classId, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ClassId.\n");
     int fileFlag = classId >= HOST_CLASS_FUNCTION ? 1 : 0;
-    if ((rc = packInt(fileFlag)) < 0)
-        return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing FileFlag.\n", rc);
+    addInt(&run, fileFlag, "pvmepkmatHeadRest(): pvm_pkint() failed while packing FileFlag.\n");
     if (fileFlag)
-        return pvmepkfileChecked(array);
+        return (rc = packRun(&run)) < 0 ? rc : pvmepkfileChecked(array);
 
     bool isStruct = mxIsStruct(array), isCell = mxIsCell(array);
-    if (!isStruct && !isCell && (rc = packInt(mxIsComplex(array) ? 1 : 0)) < 0)
-        return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing ComplexFlag.\n", rc);
+    if (!isStruct && !isCell)
+        addInt(&run, mxIsComplex(array) ? 1 : 0, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ComplexFlag.\n");
     int ndim = (int)mxGetNumberOfDimensions(array);
-    if ((rc = packInt(ndim)) < 0)
-        return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing ndim.\n", rc);
+    addInt(&run, ndim, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ndim.\n");
+    if ((rc = packRun(&run)) < 0)
+        return rc;
     if ((rc = packWords(mxGetDimensions(array), ndim)) < 0)
         return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing dims.\n", rc);
     if (mxIsSparse(array)) {
-        if ((rc = packInt(1)) < 0)
-            return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing sparseFlag.\n", rc);
-        if ((rc = packInt((int)mxGetNzmax(array))) < 0)
-            return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing nzmax.\n", rc);
-    } else if ((rc = packInt(0)) < 0) {
-        return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing sparseFlag.\n", rc);
+        addInt(&run, 1, "pvmepkmatHeadRest(): pvm_pkint() failed while packing sparseFlag.\n");
+        addInt(&run, (int)mxGetNzmax(array), "pvmepkmatHeadRest(): pvm_pkint() failed while packing nzmax.\n");
+    } else {
+        addInt(&run, 0, "pvmepkmatHeadRest(): pvm_pkint() failed while packing sparseFlag.\n");
     }
+    if (isStruct)
+        addInt(&run, mxGetNumberOfFields(array), "pvmepkmatHeadRest(): pvm_pkint() failed while packing nfields.\n");
+    if ((rc = packRun(&run)) < 0)
+        return rc;
     if (isStruct) {
         int nfields = mxGetNumberOfFields(array);
-        if ((rc = packInt(nfields)) < 0)
-            return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing nfields.\n", rc);
         for (int j = 0; j < nfields; j++) {
             const char* field = mxGetFieldNameByNumber(array, j);
             if ((rc = packStringItem(field)) < 0)
@@ -99,12 +124,18 @@ static int pvmepkmatIrJc(const mxArray* array, int columns, int nzmax)
 }
 
 // Char data are one byte per character in this host and 16-bit code units on the wire.
+// Small ones on the stack: the host's allocator tracks every block until the call ends.
 static int packChars(const mxArray* array, const WireElement* w, int count)
 {
-    uint16_t* units = (uint16_t*)mxCalloc(count ? count : 1, sizeof(uint16_t));
+    enum { LOCAL_UNITS = 256 };
+    uint16_t local[LOCAL_UNITS];
+    uint16_t* units = count <= LOCAL_UNITS ? local : (uint16_t*)malloc((size_t)count * sizeof(uint16_t));
+    if (!units)
+        return GATEWAY_FAILED;
     hostCharsToUnits(array, units, count);
     int rc = packItem(w->pack, units, count, 1, 2);
-    mxFree(units);
+    if (units != local)
+        free(units);
     return rc;
 }
 

@@ -109,11 +109,16 @@ static int64_t elementCount(const int64_t* dims, int ndim)
 }
 
 // The header of one block as read, before anything is made from it.
+// Per-element temporaries stay off the host's allocator, which tracks every
+// block until the call ends: small ones live here, on the stack.
+enum { LOCAL_DIMS = 8, LOCAL_UNITS = 256, LOCAL_NAME = 72 };
+
 struct BlockHeader {
     int longType, classId, fileFlag, complexFlag, ndim, sparseFlag, nzmax, nfields;
     int64_t* dims;
     char** names;
     int64_t elements;  // nzmax for a sparse block, else the product of dims
+    int64_t localDims[LOCAL_DIMS];
 };
 
 static bool hasElementData(int classId)
@@ -145,7 +150,7 @@ static int readHeader(BlockHeader* h)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ndim\n", rc);
     if (h->ndim < 2 || (int64_t)h->ndim * 4 > messageBytes)
         return refuse("ndim out of range");
-    h->dims = (int64_t*)mxCalloc(h->ndim, sizeof(int64_t));
+    h->dims = h->ndim <= LOCAL_DIMS ? h->localDims : (int64_t*)mxCalloc(h->ndim, sizeof(int64_t));
     if ((rc = unpackSizes(h->dims, h->ndim)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking dims\n", rc);
     if ((rc = upkInt(&h->sparseFlag)) < 0)
@@ -156,8 +161,9 @@ static int readHeader(BlockHeader* h)
         if (h->nfields < 0 || (int64_t)h->nfields * 5 > messageBytes)  // a name takes 5 bytes at least
             return refuse("nfields out of range");
         h->names = (char**)mxCalloc(h->nfields ? h->nfields : 1, sizeof(char*));
+        char* buffers = (char*)mxCalloc(h->nfields ? h->nfields : 1, FIELD_NAME_BUFFER);
         for (int j = 0; j < h->nfields; j++) {
-            h->names[j] = (char*)mxCalloc(FIELD_NAME_BUFFER, 1);
+            h->names[j] = buffers + (size_t)j * FIELD_NAME_BUFFER;
             rc = unpackString(h->names[j], FIELD_NAME_BUFFER);
             if (rc == GATEWAY_FAILED)
                 return refuse("field name longer than 64 characters");
@@ -309,10 +315,14 @@ static int pvmeupkmatPrPi(mxArray* result, int count)
         return 0;
     int rc;
     if (classId == mxCHAR_CLASS) {
-        uint16_t* units = (uint16_t*)mxCalloc(count ? count : 1, sizeof(uint16_t));
+        uint16_t local[LOCAL_UNITS];
+        uint16_t* units = count <= LOCAL_UNITS ? local : (uint16_t*)malloc((size_t)count * sizeof(uint16_t));
+        if (!units)
+            return fail("pvmeupkmatPrPi(): no memory for the characters.\n", GATEWAY_FAILED);
         rc = w->unpack(units, count);
         bool held = rc >= 0 && hostUnitsToChars(units, result, count);
-        mxFree(units);
+        if (units != local)
+            free(units);
         if (rc < 0)
             return fail(w->unpackRealFailed, rc);
         if (!held)
@@ -331,7 +341,7 @@ static int pvmeupkmatPrPi(mxArray* result, int count)
     return 0;
 }
 
-static int pvmeupkrecall(mxArray** result, char** name, int depth);
+static int pvmeupkrecall(mxArray** result, char** name, int depth, char* localName = nullptr);
 
 static int pvmeupkarrayData(mxArray* result, const BlockHeader* h, int depth)
 {
@@ -341,9 +351,10 @@ static int pvmeupkarrayData(mxArray* result, const BlockHeader* h, int depth)
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < f; j++) {
             mxArray* element = nullptr;
+            char local[LOCAL_NAME];  // an element's name is read and dropped
             char* name = nullptr;
-            int rc = pvmeupkrecall(&element, &name, depth + 1);
-            if (name)
+            int rc = pvmeupkrecall(&element, &name, depth + 1, local);
+            if (name && name != local)
                 mxFree(name);
             if (rc != 0) {
                 if (element)
@@ -384,8 +395,9 @@ static int pvmeupkmatData(mxArray* result, const BlockHeader* h, int depth)
     return 0;
 }
 
-// The name part; the buffer (Name_Length bytes and a terminator) goes to the caller.
-static int pvmeupkmatHeadName(char** name)
+// The name part; the buffer (Name_Length bytes and a terminator) goes to the
+// caller: `local` when it is given and the name fits, else the host's allocator.
+static int pvmeupkmatHeadName(char** name, char* local = nullptr)
 {
     int length;
     int rc = upkInt(&length);
@@ -397,12 +409,15 @@ static int pvmeupkmatHeadName(char** name)
         mexPrintf("pvmeupkmatHeadName(): Name_Length out of range.\n");
         return GATEWAY_FAILED;
     }
-    char* buffer = (char*)mxCalloc((size_t)length + 1, 1);
+    bool small = local && length < LOCAL_NAME;
+    char* buffer = small ? local : (char*)mxCalloc((size_t)length + 1, 1);
     if ((rc = pvm_upkbyte(buffer, length, 1)) < 0) {
         mexPrintf("pvmeupkmatHeadName(): pvm_upkbyte() failed while unpacking Name.\n");
-        mxFree(buffer);
+        if (!small)
+            mxFree(buffer);
         return rc;
     }
+    buffer[length] = '\0';
     *name = buffer;
     return 0;
 }
@@ -432,9 +447,9 @@ static int unpackRest(mxArray** result, int depth, const char* headFailed, const
     return 0;
 }
 
-static int pvmeupkrecall(mxArray** result, char** name, int depth)
+static int pvmeupkrecall(mxArray** result, char** name, int depth, char* localName)
 {
-    int rc = pvmeupkmatHeadName(name);
+    int rc = pvmeupkmatHeadName(name, localName);
     if (rc != 0)
         return fail("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n", rc);
     return unpackRest(result, depth, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
