@@ -1,7 +1,12 @@
 // The plain library baseline: round trips of n doubles between two tasks,
 // each side unpacking what it gets and packing it again, as the Octave
-// benchmark's tasks do.  usage: c_roundtrip ENCODING DIRECT COUNT REPS
+// benchmark's tasks do; prints the median and the minimum in ms.
+//   usage: c_roundtrip ENCODING DIRECT COUNT REPS [HOST]
+// Fan-in: NTASK tasks each send COUNT small messages (an int and a double) to
+// this one, which receives them all; prints messages per second.
+//   usage: c_roundtrip fanin NTASK COUNT
 #include <pvm3.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +52,61 @@ static int peer(int encoding, int direct)
     return 0;
 }
 
+static int sender(int count)
+{
+    int parent = pvm_parent();
+    std::vector<double> one(1, 2.5);
+    pvm_recv(parent, TAG_DATA);  // the start signal
+    for (int k = 0; k < count; k++) {
+        packCountAndData(PvmDataDefault, one);
+        pvm_send(parent, TAG_BACK);
+    }
+    pvm_exit();
+    return 0;
+}
+
+static bool selfPath(char* self, size_t size)
+{
+    ssize_t len = readlink("/proc/self/exe", self, size - 1);
+    if (len <= 0)
+        return false;
+    self[len] = '\0';
+    return true;
+}
+
+static int fanin(int ntask, int count)
+{
+    char self[4096];
+    if (pvm_mytid() < 0 || !selfPath(self, sizeof self))
+        return 1;
+    char countText[32];
+    snprintf(countText, sizeof countText, "%d", count);
+    char* args[] = { (char*)"sender", countText, nullptr };
+    std::vector<int> tids(ntask);
+    if (pvm_spawn(self, args, PvmTaskDefault, (char*)"", ntask, tids.data()) != ntask)
+        return 1;
+    pvm_initsend(PvmDataDefault);
+    auto t0 = std::chrono::steady_clock::now();
+    pvm_mcast(tids.data(), ntask, TAG_DATA);
+    std::vector<double> got;
+    for (long k = 0; k < (long)ntask * count; k++) {
+        pvm_recv(-1, TAG_BACK);
+        unpackCountAndData(got);
+    }
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    printf("%.1f\n", ntask * (double)count / s);
+    pvm_exit();
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 4 && strcmp(argv[1], "peer") == 0)
         return peer(atoi(argv[2]), atoi(argv[3]));
+    if (argc >= 3 && strcmp(argv[1], "sender") == 0)
+        return sender(atoi(argv[2]));
+    if (argc >= 4 && strcmp(argv[1], "fanin") == 0)
+        return fanin(atoi(argv[2]), atoi(argv[3]));
     if (argc < 5) {
         fprintf(stderr, "usage: c_roundtrip ENCODING DIRECT COUNT REPS\n");
         return 2;
@@ -61,17 +117,14 @@ int main(int argc, char** argv)
     if (direct)
         pvm_setopt(PvmRoute, PvmRouteDirect);
     char self[4096];
-    ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0)
+    if (!selfPath(self, sizeof self))
         return 1;
-    self[len] = '\0';
     char* args[] = { (char*)"peer", argv[1], argv[2], nullptr };
     int tid;
     char* where = argc > 5 ? argv[5] : (char*)"";
     if (pvm_spawn(self, args, argc > 5 ? PvmTaskHost : PvmTaskDefault, where, 1, &tid) != 1)
         return 1;
-    std::vector<double> data(count, 1.5), back;
-    double best = 1e30, total = 0;
+    std::vector<double> data(count, 1.5), back, times;
     for (int r = 0; r <= reps; r++) {
         auto t0 = std::chrono::steady_clock::now();
         packCountAndData(encoding, data);
@@ -79,15 +132,13 @@ int main(int argc, char** argv)
         pvm_recv(tid, TAG_BACK);
         unpackCountAndData(back);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        if (r == 0)
-            continue;  // the first trip opens routes and warms buffers
-        total += ms;
-        if (ms < best)
-            best = ms;
+        if (r > 0)  // the first trip opens routes and warms buffers
+            times.push_back(ms);
     }
     pvm_initsend(PvmDataDefault);
     pvm_send(tid, TAG_STOP);
-    printf("%.4f %.4f\n", total / reps, best);
+    std::sort(times.begin(), times.end());
+    printf("%.4f %.4f\n", times[times.size() / 2], times[0]);
     pvm_exit();
     return 0;
 }

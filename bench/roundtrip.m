@@ -1,4 +1,5 @@
-% Round trips between two Octave tasks through vexa, beside the plain C program.
+% Round trips between two Octave tasks through vexa, beside the plain C
+% program: medians and minimums of each, and their ratio, row by row.
 build = getenv('VEXA_BUILD_DIR');
 here = fileparts(mfilename('fullpath'));
 addpath(fullfile(build, 'mex'));
@@ -13,24 +14,35 @@ end
 vexa(400);
 octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
 encodings = {0, 'default'; 1, 'raw'; 2, 'in place'};
+quick = ~isempty(getenv('VEXA_BENCH_QUICK'));
 
-function ms = trips(tid, tag, pack, unpack, reps)
+function [med, low] = trips(tid, tag, pack, unpack, reps)
   times = zeros(1, reps + 1);
   for r = 1:reps + 1
     t = tic;
     pack(); vexa(800, tid, tag); vexa(801, tid, 2); unpack();
     times(r) = toc(t) * 1000;
   end
-  ms = mean(times(2:end));
+  med = median(times(2:end)); low = min(times(2:end));
 end
 
-function ms = c_trips(build, encoding, direct, count, reps)
+function [med, low] = c_trips(build, encoding, direct, count, reps)
   [s, out] = system(sprintf('"%s/bench_c_roundtrip" %d %d %d %d %s', build, encoding, direct, count, reps, getenv('VEXA_BENCH_WHERE')));
   v = sscanf(out, '%f');
-  ms = v(1);
+  med = v(1); low = v(2);
 end
 
-printf('%-34s %-9s %-7s %10s %10s %7s\n', 'what', 'encoding', 'route', 'vexa ms', 'C ms', 'ratio');
+function row(what, ename, route, v, c)
+  if isempty(c)
+    printf('%-40s %-9s %-7s %9.3f %9.3f %9s %9s %6s\n', what, ename, route, v(1), v(2), '-', '-', '-');
+  else
+    printf('%-40s %-9s %-7s %9.3f %9.3f %9.3f %9.3f %6.2f\n', what, ename, route, v(1), v(2), c(1), c(2), v(1) / c(1));
+  end
+end
+
+printf('%-40s %-9s %-7s %9s %9s %9s %9s %6s\n', 'what (ms per round trip)', 'encoding', 'route', 'median', 'min', 'C median', 'C min', 'ratio');
+sizes = [1 1e3 1e6 1e7];
+if quick, sizes = [1 1e6]; end
 for direct = [0 1]
   route = {'default', 'direct'}{direct + 1};
   vexa(201, 1, 1 + 2 * direct);                 % PvmRoute: PvmAllowDirect or PvmRouteDirect
@@ -38,26 +50,63 @@ for direct = [0 1]
   if direct, vexa(600, 0); vexa(800, tid, 1); end
   for e = 1:rows(encodings)
     [enc, ename] = encodings{e, :};
-    for count = [1e6 1]
-      reps = 20 + 180 * (count == 1);
+    for count = sizes
+      if count == 1e7 && (~direct || enc == 0), continue; end   % the big one: direct route, raw and in place
+      reps = max(3, min(200, round(2e6 / max(count, 1e4))));
       x = rand(count, 1);
-      tag = 110 + enc;
-      ms = trips(tid, tag, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
-                 @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps);
-      c = c_trips(build, enc, direct, count, reps);
-      printf('%-34s %-9s %-7s %10.3f %10.3f %7.2f\n', sprintf('typed, %g doubles (700/703)', count), ename, route, ms, c, ms / c);
-      tag = 120 + enc;
-      ms = trips(tid, tag, @() (vexa(600, enc) + vexa(706, reshape(x, [], 1), 'x')), @() vexa(707), reps);
-      printf('%-34s %-9s %-7s %10.3f %10.3f %7.2f\n', sprintf('array, %g doubles (706/707)', count), ename, route, ms, c, ms / c);
+      [c(1), c(2)] = c_trips(build, enc, direct, count, reps);
+      [v(1), v(2)] = trips(tid, 110 + enc, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
+                           @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps);
+      row(sprintf('typed, %g doubles (700/703)', count), ename, route, v, c);
+      [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps);
+      row(sprintf('array, %g doubles (706/707)', count), ename, route, v, c);
+      if count == 1
+        times = zeros(1, reps + 1);
+        for r = 1:reps + 1
+          t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); vexa(2001, tid, 2); times(r) = toc(t) * 1000;
+        end
+        row('array, 1 double (2000/2001)', ename, route, [median(times(2:end)) min(times(2:end))], c);
+      end
     end
-    small = num2cell(rand(1, 1000));
-    ms = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, small, 'c')), @() vexa(707), 20);
-    printf('%-34s %-9s %-7s %10.3f %10s\n', 'array, 1000-element cell', ename, route, ms, '-');
-    st = struct('a', num2cell(1:500), 'b', 'xy');
-    ms = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, st, 's')), @() vexa(707), 20);
-    printf('%-34s %-9s %-7s %10.3f %10s\n', 'array, 1-by-500 struct, 2 fields', ename, route, ms, '-');
+  end
+  % Many small elements: the cost per element of a round trip (us).
+  if direct
+    for N = [1e2 1e3 1e4]
+      cellv = num2cell(rand(1, N));
+      [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), 5);
+      row(sprintf('cell of %g doubles, us per element', N), 'default', route, v * 1000 / N, []);
+      st = struct('a', num2cell(1:N), 'b', 'xy', 'c', {{1}}, 'd', int8(1), 'e', single(2));
+      [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), 5);
+      row(sprintf('1-by-%g struct, 5 fields, us per value', N), 'default', route, v * 1000 / (5 * N), []);
+    end
   end
   vexa(600, 0); vexa(800, tid, 999);
   pause(0.5);
+end
+
+% Fan-in: 14 tasks each send 1000 one-double arrays to this one.
+if isempty(where)
+  vexa(201, 1, 1);
+  ntask = 14; count = 1000;
+  [s, out] = system(sprintf('"%s/bench_c_roundtrip" fanin %d %d', build, ntask, count));
+  c_rate = sscanf(out, '%f');
+  for fused = [0 1]
+    [n, tids] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'fanin_worker.m'), ...
+                                       num2str(count), num2str(fused)), 0, '', ntask);
+    vexa(600, 0);
+    t = tic;
+    vexa(806, tids, 1);
+    for k = 1:ntask * count
+      if fused
+        vexa(2001, -1, 2);
+      else
+        vexa(801, -1, 2); vexa(707);
+      end
+    end
+    rate = ntask * count / toc(t);
+    printf('%-40s %-9s %-7s %9.0f %9s %9.0f %9s %6.2f\n', sprintf('fan-in %dx%d arrays, messages/s (%s)', ntask, count, ...
+           {'801/707', '2001'}{fused + 1}), 'default', 'default', rate, '-', c_rate, '-', rate / c_rate);
+    pause(1);
+  end
 end
 if ~isempty(where), vexa(104); else, vexa(305); end
