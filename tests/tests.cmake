@@ -34,6 +34,7 @@ vexa_test(test_example)
 vexa_test(test_bad_inputs DAEMON)
 vexa_test(test_faults)
 vexa_test(test_interrupt DAEMON)
+vexa_test(test_layer)
 vexa_test(test_soak DAEMON SLOW)
 vexa_test(test_spawn_timeout DAEMON SLOW)
 

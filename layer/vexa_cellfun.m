@@ -1,0 +1,254 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{r} =} vexa_cellfun (@var{fun}, @var{c1}, @var{c2}, @dots{})
+## @deftypefnx {} {[@var{r1}, @var{r2}, @dots{}] =} vexa_cellfun (@dots{})
+## @deftypefnx {} {@dots{} =} vexa_cellfun (@dots{}, @var{name}, @var{value}, @dots{})
+## Apply @var{fun} to the elements of the cell arrays @var{c1}, @var{c2},
+## @dots{} on workers of the PVM virtual machine, as @code{cellfun} would here.
+##
+## The results, their order, and the @qcode{"UniformOutput"} and
+## @qcode{"ErrorHandler"} rules are those of @code{cellfun}. Items go to
+## whichever worker is free next, several per message when there are many.
+## A worker that dies, or whose host is lost, costs only its unfinished
+## items, which go to other workers; the virtual machine is started here when
+## none runs. The workers stay up for the next call (@code{vexa_pool_close}
+## or @code{vexa_halt} ends them) and have this Octave's path and folder.
+##
+## Options:
+## @table @asis
+## @item @qcode{"Workers"}
+## How many workers (default: the number of processors here, at most the
+## number of items).
+## @item @qcode{"UniformOutput"}
+## As for @code{cellfun} (default true).
+## @item @qcode{"ErrorHandler"}
+## As for @code{cellfun}: called as @code{@var{h} (@var{s}, @var{x1}, @dots{})}
+## with @var{s}.message, @var{s}.identifier and @var{s}.index; its outputs
+## stand for the item's. Without it, the first failing item's error is raised
+## here with its message and identifier.
+## @item @qcode{"Timeout"}
+## Seconds one item may take (default: no limit). An item over it has its
+## worker killed and replaced and is tried once more; the second time it
+## fails with identifier @code{vexa:timeout}.
+## @item @qcode{"Verbose"}
+## true: a progress line every few seconds (items done, rate, time left).
+## @item @qcode{"Hosts"}
+## A cell array of host names: the workers run there (default: anywhere).
+## @item @qcode{"ChunkSize"}
+## Items per message (default: chosen from the number of items and workers).
+## @end table
+##
+## @example
+## @group
+## vexa_start ();
+## r = vexa_cellfun (@@(a, b) a * b, @{1, 2, 3@}, @{4, 5, 6@}, "Workers", 2)
+##   @result{} r = 4 10 18
+## [m, s] = vexa_cellfun (@@(x) deal (mean (x), std (x)), @{rand(1, 9), 1:3@});
+## vexa_halt ();
+## @end group
+## @end example
+## @seealso{cellfun, vexa_pool_close, vexa_spawn, vexa_start}
+## @end deftypefn
+
+function varargout = vexa_cellfun (fun, varargin)
+  TASK = 7102; RESULT = 7103; EXITED = 7190;
+  [cells, opts] = parse_arguments (fun, varargin);
+  if (ischar (fun))
+    fun = str2func (fun);
+  endif
+  shape = size (cells{1});
+  n = numel (cells{1});
+  nout = max (nargout, 1);
+  if (n == 0)
+    [varargout{1:nout}] = deal (ifelse_value (opts.UniformOutput, zeros (shape), cell (shape)));
+    return;
+  endif
+  args = cell (n, numel (cells));
+  for j = 1:numel (cells)
+    args(:, j) = cells{j}(:);
+  endfor
+
+  if (vexa (107) != 1)
+    vexa_start ();
+  endif
+  vexa (201, 3, 0);
+  nworkers = min (n, opts.Workers);
+  workers = vexa_pool ("get", nworkers, opts.Hosts);
+  vexa_notify ("TaskExit", EXITED, workers);
+  drain_exits (EXITED, workers);
+
+  if (isempty (opts.ChunkSize))
+    opts.ChunkSize = max (1, min (64, floor (n / (4 * nworkers))));
+    if (! isempty (opts.Timeout)), opts.ChunkSize = 1; endif
+  endif
+  queue = arrayfun (@(s) s:min (s + opts.ChunkSize - 1, n), 1:opts.ChunkSize:n, "UniformOutput", false);
+  call = randi (2^31 - 1);
+  out = cell (n, nout);
+  err = cell (n, 1);
+  done = false (n, 1);
+  tries = zeros (n, 1);
+  held = cell (numel (workers), 1);     # the items each worker has now
+  since = zeros (numel (workers), 1);
+  started = tic ();
+  shown = 0;
+  while (! all (done))
+    ## Hand out to every free worker.
+    for w = 1:numel (workers)
+      if (isempty (held{w}) && ! isempty (queue))
+        ids = queue{1};
+        queue(1) = [];
+        task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout);
+        if (vexa (2000, workers(w), TASK, task) == 0)
+          held{w} = ids;
+          since(w) = toc (started);
+        else
+          queue = [{ids}, queue];
+        endif
+      endif
+    endfor
+    ## Results.
+    [m, ~, status, src] = vexa (2001, -1, RESULT, 0.25);
+    if (status == 0 && isstruct (m) && isfield (m, "call") && m.call == call)
+      out(m.ids, :) = m.out;
+      err(m.ids) = m.err;
+      done(m.ids) = true;
+      if (any (workers == src))
+        held{workers == src} = [];
+      endif
+      if (isempty (opts.ErrorHandler) && any (! cellfun (@isempty, m.err)))
+        break;                           # cellfun stops at the first error
+      endif
+    endif
+    ## Workers that ended (or whose host went), and items over their time.
+    gone = drain_exits (EXITED, workers);
+    late = [];
+    if (! isempty (opts.Timeout))
+      late = find (! cellfun (@isempty, held) & toc (started) - since > opts.Timeout)';
+    endif
+    for w = [find(ismember (workers, gone))' late]
+      ids = held{w};
+      if (ismember (w, late))
+        vexa (304, workers(w));
+        tries(ids) += 1;
+        over = ids(tries(ids) > 1);
+        for k = over
+          err{k} = struct ("message", sprintf ("item %d took more than %g s, twice", k, opts.Timeout), ...
+                           "identifier", "vexa:timeout");
+          done(k) = true;
+        endfor
+        ids = ids(tries(ids) <= 1);
+      endif
+      if (! isempty (ids))
+        queue = [{ids}, queue];
+      endif
+      vexa_pool ("drop", workers(w));
+      held{w} = [];
+      workers(w) = 0;
+    endfor
+    if (any (workers == 0))
+      keep = workers != 0;
+      workers = workers(keep); held = held(keep); since = since(keep);
+      if (! all (done))
+        replaced = replace_workers (nworkers - numel (workers), opts.Hosts, EXITED);
+        workers = [workers; replaced];
+        held = [held; cell(numel (replaced), 1)];
+        since = [since; zeros(numel (replaced), 1)];
+      endif
+    endif
+    if (opts.Verbose && toc (started) - shown >= 2)
+      shown = toc (started);
+      rate = sum (done) / shown;
+      printf ("vexa_cellfun: %d of %d items, %.1f items/s, about %.0f s left, %d workers\n", ...
+              sum (done), n, rate, (n - sum (done)) / max (rate, eps), numel (workers));
+    endif
+  endwhile
+  if (opts.Verbose)
+    printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
+  endif
+
+  ## Errors: through the handler, or the first one raised here, as cellfun does.
+  for k = find (! cellfun (@isempty, err))'
+    if (isempty (opts.ErrorHandler))
+      error (struct ("message", err{k}.message, "identifier", err{k}.identifier));
+    endif
+    s = err{k};
+    s.index = k;
+    [out{k, :}] = opts.ErrorHandler (s, args{k, :});
+  endfor
+  for j = 1:nout
+    col = reshape (out(:, j), shape);
+    if (opts.UniformOutput)
+      try
+        varargout{j} = cellfun (@(x) x, col);
+      catch e
+        error ("vexa:nonUniform", "%s", strrep (e.message, "cellfun", "vexa_cellfun"));
+      end_try_catch
+    else
+      varargout{j} = col;
+    endif
+  endfor
+endfunction
+
+function [cells, opts] = parse_arguments (fun, rest)
+  if (! (is_function_handle (fun) || ischar (fun)))
+    error ("vexa:badArgument", "vexa_cellfun: FUN must be a function handle or a function name");
+  endif
+  first = find (cellfun (@ischar, rest), 1);
+  if (isempty (first)), first = numel (rest) + 1; endif
+  cells = rest(1:first - 1);
+  if (isempty (cells) || ! all (cellfun (@iscell, cells)))
+    error ("vexa:badArgument", "vexa_cellfun: C1, C2, ... must be cell arrays");
+  endif
+  if (! all (cellfun (@(c) isequal (size (c), size (cells{1})), cells)))
+    error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
+  endif
+  opts = struct ("Workers", nproc (), "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
+                 "Verbose", false, "Hosts", {{}}, "ChunkSize", []);
+  names = fieldnames (opts);
+  options = rest(first:end);
+  if (mod (numel (options), 2))
+    error ("vexa:badArgument", "vexa_cellfun: options come as NAME, VALUE pairs");
+  endif
+  for k = 1:2:numel (options)
+    hit = strcmpi (names, options{k});
+    if (! any (hit))
+      error ("vexa:badArgument", "vexa_cellfun: unknown option '%s'; known: %s", options{k}, strjoin (names', ", "));
+    endif
+    opts.(names{hit}) = options{k + 1};
+  endfor
+  if (ischar (opts.Hosts)), opts.Hosts = cellstr (opts.Hosts); endif
+  if (! (isnumeric (opts.Workers) && isscalar (opts.Workers) && opts.Workers >= 1))
+    error ("vexa:badArgument", "vexa_cellfun: Workers must be a positive number");
+  endif
+  opts.Workers = fix (opts.Workers);
+  opts.UniformOutput = logical (opts.UniformOutput);
+  opts.Verbose = logical (opts.Verbose);
+endfunction
+
+## Ids of the given workers whose exit the daemon has reported.
+function gone = drain_exits (tag, workers)
+  gone = [];
+  while (vexa (808, -1, tag) > 0)
+    [~, tid] = vexa (705, 1, 1);
+    gone(end + 1) = tid;
+  endwhile
+  gone = gone(ismember (gone, workers));
+endfunction
+
+function tids = replace_workers (count, hosts, tag)
+  tids = zeros (0, 1);
+  if (count <= 0)
+    return;
+  endif
+  try
+    tids = vexa_pool ("add", count, hosts);
+    vexa_notify ("TaskExit", tag, tids);
+  catch e
+    if (isempty (vexa_pool ("list")))
+      error ("vexa:noWorkers", "vexa_cellfun: every worker is gone and none could be started: %s", e.message);
+    endif
+  end_try_catch
+endfunction
+
+function v = ifelse_value (c, a, b)
+  if (c), v = a; else, v = b; endif
+endfunction

@@ -1,0 +1,23 @@
+## -*- texinfo -*-
+## @deftypefn  {} {} vexa_mcast (@var{tids}, @var{tag}, @var{value})
+## @deftypefnx {} {} vexa_mcast (@dots{}, "Encoding", @var{encoding})
+## Send one Octave value to every task of @var{tids} (the sender itself is
+## left out, as PVM does). Failures raise @code{vexa:sendFailed}.
+##
+## @example
+## vexa_mcast (workers, 5, struct ("step", 3));
+## @end example
+## @seealso{vexa_send}
+## @end deftypefn
+
+function vexa_mcast (tids, tag, value, varargin)
+  if (nargin < 3 || ! isnumeric (tids))
+    print_usage ();
+  endif
+  encoding = 0;
+  for k = 1:2:numel (varargin)
+    encoding = vexa_names ("encoding", varargin{k + 1});
+  endfor
+  tids = tids(:)';
+  vexa_check (vexa (2000, tids, tag, value, "", encoding), "multicasting", "vexa:sendFailed");
+endfunction

@@ -1,0 +1,37 @@
+## -*- texinfo -*-
+## @deftypefn  {} {} vexa_send (@var{tid}, @var{tag}, @var{value})
+## @deftypefnx {} {} vexa_send (@dots{}, "Encoding", @var{encoding})
+## Send any Octave value to the task @var{tid} with message tag @var{tag}.
+##
+## @var{value} may be of any class and nesting (numbers, text, logical,
+## sparse, cell, struct, function handles). @var{encoding} is
+## @qcode{"default"} (XDR, any peer), @qcode{"raw"} (same architecture) or
+## @qcode{"inplace"} (no copy into the library). Failures raise
+## @code{vexa:sendFailed}.
+##
+## @example
+## @group
+## vexa_send (worker, 1, struct ("a", 1, "b", @{@{"x"@}@}));
+## [v, src] = vexa_recv (worker, 2, 10);
+## @end group
+## @end example
+## @seealso{vexa_recv, vexa_mcast}
+## @end deftypefn
+
+function vexa_send (tid, tag, value, varargin)
+  if (nargin < 3)
+    print_usage ();
+  endif
+  encoding = encoding_option (varargin);
+  vexa_check (vexa (2000, tid, tag, value, "", encoding), sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");
+endfunction
+
+function encoding = encoding_option (opts)
+  encoding = 0;
+  for k = 1:2:numel (opts)
+    if (! strcmpi (opts{k}, "Encoding") || k == numel (opts))
+      error ("vexa:badArgument", "vexa_send: the only option is 'Encoding', NAME");
+    endif
+    encoding = vexa_names ("encoding", opts{k + 1});
+  endfor
+endfunction

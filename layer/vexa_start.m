@@ -1,0 +1,59 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{tid} =} vexa_start ()
+## @deftypefnx {} {@var{tid} =} vexa_start (@var{hosts})
+## Join the running virtual machine, or start one, and return this task's id.
+##
+## When no daemon answers, the default host file is written (with the lines
+## of @var{hosts}, a cell array of host names or host-file lines, when given)
+## and a daemon is started from it; the call returns once the hosts are
+## added. When a daemon runs, @var{hosts} not yet in it are added.
+##
+## The named functions of this package: @code{vexa_start}, @code{vexa_halt},
+## @code{vexa_hosts}, @code{vexa_tasks}, @code{vexa_spawn}, @code{vexa_send},
+## @code{vexa_recv}, @code{vexa_mcast}, @code{vexa_probe},
+## @code{vexa_notify}, @code{vexa_option}, @code{vexa_mbox_put},
+## @code{vexa_mbox_get}, @code{vexa_mbox_list}, @code{vexa_mbox_delete},
+## @code{vexa_cellfun}, @code{vexa_pool_close}, @code{vexa_strerror}.
+##
+## @example
+## @group
+## vexa_start ();
+## r = vexa_cellfun (@@(x) x^2, num2cell (1:10));
+## vexa_halt ();
+## @end group
+## @end example
+## @seealso{vexa_halt, vexa_hosts, vexa_cellfun}
+## @end deftypefn
+
+function tid = vexa_start (hosts)
+  if (nargin < 1)
+    hosts = {};
+  endif
+  if (ischar (hosts))
+    hosts = cellstr (hosts);
+  endif
+  if (! iscellstr (hosts))
+    error ("vexa:badArgument", "vexa_start: HOSTS must be a cell array of host names");
+  endif
+  vexa (201, 3, 0);                     # PvmAutoErr off: the statuses speak
+  if (vexa (107) == 1)
+    tid = vexa (400);
+    if (! isempty (hosts))
+      have = {vexa_hosts().name};
+      missing = hosts(! ismember (hosts, have));
+      if (! isempty (missing))
+        [s, each] = vexa (101, char (missing{:}));
+        bad = find (each < 0, 1);
+        if (! isempty (bad))
+          [~, text] = vexa_strerror (each(bad));
+          error ("vexa:addHost", "vexa_start: could not add host %s: %s", missing{bad}, text);
+        endif
+      endif
+    endif
+    return;
+  endif
+  vexa_check (vexa (106, char (hosts{:})), "writing the default host file (106)", "vexa:noDaemon");
+  vexa_check (vexa (105, "d", 1), "starting the daemon (105)", "vexa:noDaemon");
+  tid = vexa (400);
+  vexa (201, 3, 0);
+endfunction

@@ -1,0 +1,43 @@
+## The script every worker started by vexa_spawn runs first: this Octave's
+## path and folder from the spawning one, then the target. An error before
+## the worker joined goes into the folder the spawner named (the spawner
+## shows it); one after goes to the standard error, which the daemon logs.
+crash_dumps_octave_core (false);       # a halt ends workers with SIGTERM: no core file in $HOME
+vexa_boot_args = argv ();
+vexa_boot_errdir = vexa_boot_args{end};
+vexa_boot_joined = false;
+vexa_boot_target = vexa_boot_args{end - 1};
+try
+  if (! isempty (getenv ("VEXA_WORKER_PATH")))
+    path (getenv ("VEXA_WORKER_PATH"));
+  endif
+  if (isfolder (getenv ("VEXA_WORKER_DIR")))
+    cd (getenv ("VEXA_WORKER_DIR"));
+  endif
+  if (isempty (which (vexa_boot_target)) && exist (vexa_boot_target, "file") != 2)
+    error ("vexa:spawnFailed", "'%s' is no function or script on this worker's path", vexa_boot_target);
+  endif
+  vexa (201, 3, 0);
+  vexa_boot_joined = vexa (400) > 0;
+  if (exist (vexa_boot_target, "file") == 2 && any (vexa_boot_target == filesep ()))
+    run (vexa_boot_target);
+  else
+    feval (vexa_boot_target);
+  endif
+catch vexa_boot_err
+  vexa_boot_fid = -1;
+  if (! vexa_boot_joined && isfolder (vexa_boot_errdir))
+    vexa_boot_fid = fopen (fullfile (vexa_boot_errdir, sprintf ("%d.err", getpid ())), "w");
+  endif
+  if (vexa_boot_fid < 0)
+    vexa_boot_fid = stderr;
+  endif
+  fprintf (vexa_boot_fid, "%s\n", vexa_boot_err.message);
+  if (vexa_boot_fid != stderr)
+    fclose (vexa_boot_fid);
+  endif
+end_try_catch
+if (vexa_boot_joined)
+  vexa (305);                          # leaving enrols a task that never joined
+endif
+exit (0);

@@ -1,0 +1,111 @@
+% The Octave layer against a real daemon and real workers: vexa_cellfun
+% gives what cellfun gives, survives a killed worker and a hung item, and
+% reuses its pool; the named functions; a help text for every function.
+addpath(getenv('VEXA_MEX_DIR'));
+vexa_start();
+opts = {'Workers', 3};
+
+% The same results as cellfun, case by case.
+handler = @(s, varargin) -s.index;
+cases = {
+  'one input, uniform', @(x) x^2, {num2cell(1:20)}, {};
+  'two inputs', @(a, b) a - b, {{1, 2; 3, 4}, {4, 3; 2, 1}}, {};
+  'named function', @numel, {{[], 1:3, 'abcd', {1, 2}}}, {};
+  'function name as text', 'isempty', {{[], 1, ''}}, {};
+  'non-uniform', @(x) repmat(x, 1, x), {num2cell(1:5)}, {'UniformOutput', false};
+  'logical and char outputs', @(x) x > 2, {num2cell(1:6)}, {};
+  'struct outputs', @(x) struct('v', x), {num2cell(1:4)}, {'UniformOutput', false};
+  'error handler', @(x) error('t:odd', 'odd %d', x), {num2cell(1:3)}, {'ErrorHandler', handler};
+  'empty input', @(x) x, {cell(0, 3)}, {};
+  'captured value', @(x) x + numel(opts), {num2cell(1:4)}, {};
+  'many small items', @(x) x * 2, {num2cell(1:500)}, {};
+};
+for k = 1:rows(cases)
+  [label, fun, inputs, extra] = cases{k, :};
+  want = cellfun(fun, inputs{:}, extra{:});
+  got = vexa_cellfun(fun, inputs{:}, extra{:}, opts{:});
+  check(isequal(got, want) && isequal(class(got), class(want)) && isequal(size(got), size(want)), ['as cellfun: ' label]);
+end
+[m, s] = vexa_cellfun(@(x) deal(min(x), max(x)), {1:3, [5 -1]}, opts{:});
+check(isequal(m, [1 -1]) && isequal(s, [3 5]), 'several outputs, as cellfun');
+
+% Errors reach the caller with their message and identifier; the rules of
+% UniformOutput are cellfun's.
+err = [];
+try, vexa_cellfun(@(x) error('my:id', 'bad item %d', x), {1, 2, 3}, opts{:}); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'my:id') && strcmp(err.message, 'bad item 1'), 'an error in fun is raised here with its identifier');
+err = [];
+try, vexa_cellfun(@(x) [x x], {1, 2}, opts{:}); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'vexa:nonUniform'), 'a non-scalar output with UniformOutput true');
+err = [];
+try, vexa_cellfun(@(x) x, {1}, 'Workers', 0); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument'), 'a bad option is refused with vexa:badArgument');
+
+% The pool stays up between calls.
+before = sort(sscanf(getenv('VEXA_POOL_TIDS'), '%d'));
+vexa_cellfun(@(x) x, num2cell(1:10), opts{:});
+after = sort(sscanf(getenv('VEXA_POOL_TIDS'), '%d'));
+check(numel(before) == 3 && isequal(before, after) && all(arrayfun(@(t) vexa(402, t) == 0, after)), 'a second call reuses the pool');
+
+% A worker killed mid-map costs only its items: the results are complete.
+workers = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+victim = workers(1);
+vexa(2000, victim, 7102, struct('call', 1, 'ids', 1, 'fun', @getpid, 'args', {cell(1, 0)}, 'nout', 1));
+answer = vexa(2001, victim, 7103, 30);
+system(sprintf('(sleep 1; kill -KILL %d) >/dev/null 2>&1 &', answer.out{1}));
+r = vexa_cellfun(@slow_square, num2cell(1:120), num2cell(0.05 * ones(1, 120)), opts{:}, 'ChunkSize', 2);
+check(isequal(r, (1:120).^2), 'a worker killed mid-map: every result is there and right');
+check(vexa(402, victim) < 0 && ~any(sscanf(getenv('VEXA_POOL_TIDS'), '%d') == victim), 'the dead worker left the pool');
+
+% A hung item: its worker is killed and replaced, the item tried once more,
+% then reported with vexa:timeout (here through the handler).
+r = vexa_cellfun(@hang_on_three, num2cell(1:5), opts{:}, 'Timeout', 2, 'ErrorHandler', @(s, x) {s.identifier}, ...
+                 'UniformOutput', false);
+check(isequal(r([1 2 4 5]), {1, 2, 4, 5}) && isequal(r{3}, {'vexa:timeout'}), 'a hung item times out twice and is reported as vexa:timeout');
+r = vexa_cellfun(@(x) x, num2cell(1:6), opts{:});
+check(isequal(r, 1:6) && numel(sscanf(getenv('VEXA_POOL_TIDS'), '%d')) == 3, 'the next call has its three workers again');
+
+% Named functions.
+me = vexa(400);
+vexa_send(me, 5, {1, 'two'});
+[v, src, tag] = vexa_recv(-1, 5, 10);
+check(isequal(v, {1, 'two'}) && src == me && tag == 5, 'vexa_send and vexa_recv carry any value');
+err = [];
+try, vexa_recv(-1, 77, 0.2); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'vexa:timeout'), 'vexa_recv with nothing to receive: vexa:timeout');
+check(~vexa_probe(-1, 77), 'vexa_probe answers false with nothing there');
+h = vexa_hosts();
+check(numel(h) == 1 && strcmp(h.arch, 'LINUX64') && h.tid > 0, 'vexa_hosts: one struct per host');
+t = vexa_tasks();
+check(any([t.tid] == me) && isfield(t, 'parent'), 'vexa_tasks: one struct per task');
+vexa_mbox_put('layer_entry', struct('a', 1), {'OverWritable'});
+check(isequal(vexa_mbox_get('layer_entry'), struct('a', 1)) && any(strcmp({vexa_mbox_list('layer_*').name}, 'layer_entry')), ...
+      'the mailbox by name');
+vexa_mbox_delete('layer_entry');
+err = [];
+try, vexa_mbox_get('layer_entry'); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'vexa:notFound'), 'a missing mailbox entry: vexa:notFound');
+[name, text] = vexa_strerror(-31);
+check(strcmp(name, 'PvmNoTask') && strcmp(text, 'No such task'), 'vexa_strerror');
+old = vexa_option('Route', 'RouteDirect');
+check(vexa_option('Route') == 3, 'vexa_option by name');
+vexa_option('Route', old);
+err = [];
+try, vexa_spawn(1, 'vexa_no_such_function_here'); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'vexa:spawnFailed') && ~isempty(strfind(err.message, 'vexa_no_such_function_here')), ...
+      'vexa_spawn of a target that fails at once: vexa:spawnFailed with the worker''s own error');
+
+% A help text, with an example, for every function of the layer and module.
+names = [cellfun(@(f) f(1:end - 2), {dir(fullfile(getenv('VEXA_MEX_DIR'), '*.m')).name}, 'UniformOutput', false)];
+names = setdiff(names, {'vexa_worker_boot'});
+for k = 1:numel(names)
+  [text, format] = get_help_text(names{k});
+  documented(k) = strcmp(format, 'texinfo') && ~isempty(strfind(text, '@example'));
+  if ~documented(k), printf('  no help text with an example: %s\n', names{k}); end
+end
+check(numel(names) >= 23 && all(documented), sprintf('a help text with an example for each of %d functions', numel(names)));
+vexa_pool_close();
+vexa_halt();
+delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));  % written by vexa_start
+done_testing();
+
