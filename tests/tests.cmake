@@ -35,6 +35,7 @@ vexa_test(test_bad_inputs DAEMON)
 vexa_test(test_faults)
 vexa_test(test_interrupt DAEMON)
 vexa_test(test_layer)
+vexa_test(test_package)
 vexa_test(test_soak DAEMON SLOW)
 vexa_test(test_spawn_timeout DAEMON SLOW)
 

@@ -1,0 +1,27 @@
+% The package: made by ./run package, installed with pkg into a scratch
+% prefix, and used alone (no build tree on the path) by a fresh Octave:
+% help texts, the modules, and vexa_cellfun on workers that find the
+% package the same way.
+scratch = tempname(); mkdir(scratch);
+[s, out] = system(sprintf('"%s/../package/make_package.sh" "%s"', getenv('VEXA_TEST_DIR'), scratch));
+archive = strtrim(out);
+check(s == 0 && exist(archive, 'file') == 2 && ~isempty(regexp(archive, 'vexa-[0-9.]+\.tar\.gz$', 'once')), './run package makes vexa-<version>.tar.gz');
+[~, listing] = system(sprintf('tar tzf "%s"', archive));
+need = {'/DESCRIPTION', '/INDEX', '/COPYING', '/inst/vexa_cellfun.m', '/src/Makefile', '/src/help/vexa.m', '/src/gateway/vexa.cpp'};
+check(all(cellfun(@(f) ~isempty(strfind(listing, f)), need)), 'it holds DESCRIPTION, INDEX, COPYING, the m-files, the sources and the Makefile');
+code = sprintf(['pkg prefix %s %s; pkg local_list %s; pkg install %s; pkg load vexa; ' ...
+                'printf("mex=%%s\\n", which("vexa")); h = evalc("help vexa_cellfun"); printf("help=%%d\\n", ~isempty(strfind(h, "cellfun"))); ' ...
+                'h = evalc("help vexa"); printf("codehelp=%%d\\n", ~isempty(strfind(h, "pvm_addhosts"))); ' ...
+                'vexa_start(); r = vexa_cellfun(@(x) x * 3, num2cell(1:12), "Workers", 2); printf("r=%%s\\n", mat2str(r)); ' ...
+                'vexa_halt();'], scratch, scratch, fullfile(scratch, 'list'), archive);
+script = fullfile(scratch, 'use.m');
+fid = fopen(script, 'w'); fprintf(fid, '%s\n', code); fclose(fid);
+[s, out] = system(sprintf('cd "%s" && "%s" --norc --no-window-system -q "%s" 2>&1', scratch, getenv('VEXA_OCTAVE'), script));
+check(~isempty(strfind(out, ['mex=' scratch])), 'pkg install builds the modules into the prefix, and pkg load finds them there');
+check(~isempty(strfind(out, 'help=1')) && ~isempty(strfind(out, 'codehelp=1')), 'the help texts of the layer and of the module come with it');
+check(~isempty(strfind(out, 'r=[3 6 9 12 15 18 21 24 27 30 33 36]')), 'vexa_cellfun runs with the installed package alone');
+if isempty(strfind(out, 'r=[')), printf('%s\n', out); end
+confirm_recursive_rmdir(false, 'local');
+rmdir(scratch, 's');
+delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));
+done_testing();
