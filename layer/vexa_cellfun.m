@@ -67,7 +67,7 @@ function varargout = vexa_cellfun (fun, varargin)
     args(:, j) = cells{j}(:);
   endfor
 
-  if (vexa (107) != 1)
+  if (! vexa_member ())
     vexa_start ();
   endif
   vexa (201, 3, 0);
@@ -139,6 +139,10 @@ function varargout = vexa_cellfun (fun, varargin)
       endif
       if (! isempty (ids))
         queue = [{ids}, queue];
+      endif
+      if (opts.Verbose)
+        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", workers(w), ...
+                ifelse_value (ismember (w, late), "was over its time and is killed", "ended"), numel (ids));
       endif
       vexa_pool ("drop", workers(w));
       held{w} = [];

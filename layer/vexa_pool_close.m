@@ -14,7 +14,7 @@
 ## @end deftypefn
 
 function vexa_pool_close ()
-  if (vexa (107) == 1)
+  if (vexa_member ())
     vexa_pool ("close");
   else
     vexa_pool ("forget");

@@ -36,7 +36,7 @@ function tid = vexa_start (hosts)
     error ("vexa:badArgument", "vexa_start: HOSTS must be a cell array of host names");
   endif
   vexa (201, 3, 0);                     # PvmAutoErr off: the statuses speak
-  if (vexa (107) == 1)
+  if (vexa_member ())
     tid = vexa (400);
     if (! isempty (hosts))
       have = {vexa_hosts().name};
