@@ -48,6 +48,26 @@ for k = 2:4
   check(isequal(got, [1 42]), ['902 on ' hosts{k} ' reads it']);
 end
 
+% vexa_cellfun across three hosts, one of them deleted mid-map (by a second
+% Octave on this host after a second): every result arrives, and right.
+opts = {'Workers', 6, 'Hosts', hosts(2:4), 'ChunkSize', 2};
+check(isequal(vexa_cellfun(@(x) x + 1, num2cell(1:12), opts{:}), 2:13), 'vexa_cellfun spreads its workers over three hosts');
+pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+host3 = htids(strcmp(cellstr(names), 'vxh3'));
+check(any(arrayfun(@(t) vexa(406, t), pool) == host3), 'some of its workers run on vxh3');
+system(sprintf(['(sleep 1; "%s" --norc --no-window-system -q --eval "addpath(''%s''); vexa(201, 3, 0); vexa(102, ''vxh3''); vexa(305);") ' ...
+                '>/dev/null 2>&1 &'], octave, getenv('VEXA_MEX_DIR')));
+r = vexa_cellfun(@slow_square, num2cell(1:240), num2cell(0.1 * ones(1, 240)), opts{:});
+for k = 1:100
+  [~, nhost] = vexa(404);
+  if nhost == 3, break; end
+  pause(0.1);
+end
+check(isequal(r, (1:240).^2) && nhost == 3, 'a host deleted mid-map: every result is there and right');
+pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+check(~any(arrayfun(@(t) vexa(406, t), pool) == host3), 'and no worker of the pool is left on the lost host');
+vexa_pool_close();
+
 % Deleting a host while its worker is idle: the master is told.
 host4 = htids(strcmp(cellstr(names), 'vxh4'));
 vexa(501, 2, 60, 1, host4);       % PvmHostDelete
@@ -57,7 +77,7 @@ check(s == 1 && r == 0, '102 deletes the fourth host');
 told = vexa(809, -1, 60, 20, 0) > 0 || vexa(809, -1, 61, 20, 0) > 0;
 check(told, 'the host-delete or task-exit notification arrives');
 [~, nhost] = vexa(404);
-check(nhost == 3, 'three hosts are left');
+check(nhost == 2, 'two hosts are left');
 
 % Halting from the first host ends every daemon and task on all of them.
 check(vexa(104) == 0, '104 from the first host');
