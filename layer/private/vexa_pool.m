@@ -29,6 +29,12 @@ function tids = vexa_pool (op, varargin)
       tids = usable(1:n);
     case "add"
       [n, hosts] = varargin{:};
+      if (! isempty (hosts))
+        hosts = hosts(ismember (hosts, {vexa_hosts().name}));   # a lost host takes no new workers
+        if (isempty (hosts))
+          error ("vexa:noWorkers", "none of the hosts asked for is in the virtual machine any more");
+        endif
+      endif
       opts = {};
       if (! isempty (hosts)), opts = {"Hosts", hosts}; endif
       started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
