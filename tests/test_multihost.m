@@ -1,12 +1,32 @@
-% A virtual machine of four hosts (network namespaces on one machine).
+% A virtual machine of several hosts (network namespaces on one machine),
+% the others started through the remote shell: ssh, as on a cluster, where
+% sshd can run here (the last host then refuses every login), else the
+% namespace shell. vxh5 is added later, while work runs.
 vexa(201, 3, 0);
 octave = getenv('VEXA_OCTAVE');
-hosts = {'vxh1', 'vxh2', 'vxh3', 'vxh4'};
+nbed = str2double(getenv('VEXA_BED_HOSTS'));
+over_ssh = strcmp(getenv('VEXA_BED_SHELL'), 'ssh');
+printf('remote shell: %s, %d hosts\n', getenv('VEXA_BED_SHELL'), nbed);
+all_hosts = arrayfun(@(k) sprintf('vxh%d', k), 1:nbed, 'UniformOutput', false);
+refusing = {};
+if over_ssh, refusing = all_hosts(end); end
+later = all_hosts(5:min(5, nbed));
+first = setdiff(all_hosts(2:end), [later refusing]);
+hosts = all_hosts(1:4);
 check(vexa(105, '', 1) == 0, 'the daemon of the first host starts');
-[s, results] = vexa(101, char(hosts{2:4}));
-check(s == 3 && all(results > 0), '101 adds the other three through the remote shell');
+% A daemon started over ssh has the login's environment, not this one: the
+% workers get what they need through exported variables, as on a cluster.
+for name = {'VEXA_MEX_DIR', 'VEXA_TEST_DIR', 'VEXA_OCTAVE', 'TMPDIR'}
+  vexa(301, name{1});
+end
+[s, results] = vexa(101, char([first refusing]{:}));
+check(s == numel(first) && all(results(1:numel(first)) > 0), sprintf('101 adds %d hosts through the remote shell', numel(first)));
+if over_ssh
+  check(results(end) < 0, sprintf('a host that refuses the login: 101 gives its error (%d) and adds the others', results(end)));
+end
 [s, nhost, narch, htids, names, archs] = vexa(404);
-check(s == 0 && nhost == 4 && narch == 1 && isequal(sort(cellstr(names))', hosts), '404 lists the four hosts by name');
+check(s == 0 && nhost == numel(first) + 1 && narch == 1 && isequal(sort(cellstr(names))', sort(['vxh1' first])), ...
+      '404 lists the hosts by name');
 check(all(strcmp(cellstr(archs), 'LINUX64')), 'and their architecture');
 
 % A worker on every host (PvmTaskHost, where = the host's name).
@@ -57,13 +77,24 @@ host3 = htids(strcmp(cellstr(names), 'vxh3'));
 check(any(arrayfun(@(t) vexa(406, t), pool) == host3), 'some of its workers run on vxh3');
 system(sprintf(['(sleep 1; "%s" --norc --no-window-system -q --eval "addpath(''%s''); vexa(201, 3, 0); vexa(102, ''vxh3''); vexa(305);") ' ...
                 '>/dev/null 2>&1 &'], octave, getenv('VEXA_MEX_DIR')));
+if ~isempty(later)
+  system(sprintf(['(sleep 2; "%s" --norc --no-window-system -q --eval "addpath(''%s''); vexa(201, 3, 0); vexa(101, ''%s''); vexa(305);") ' ...
+                  '>/dev/null 2>&1 &'], octave, getenv('VEXA_MEX_DIR'), later{1}));
+end
 r = vexa_cellfun(@slow_square, num2cell(1:240), num2cell(0.1 * ones(1, 240)), opts{:});
+want = nhost - 1 + numel(later);
 for k = 1:100
-  [~, nhost] = vexa(404);
-  if nhost == 3, break; end
+  [~, now_hosts, ~, ~, now_names] = vexa(404);
+  if now_hosts == want, break; end
   pause(0.1);
 end
-check(isequal(r, (1:240).^2) && nhost == 3, 'a host deleted mid-map: every result is there and right');
+check(isequal(r, (1:240).^2) && now_hosts == want, 'a host deleted mid-map: every result is there and right');
+if ~isempty(later)
+  [~, ~, ~, now_tids, now_names] = vexa(404);
+  r = vexa_cellfun(@(x) gethostname(), {1, 2}, 'Workers', 2, 'Hosts', later, 'UniformOutput', false);
+  check(any(strcmp(cellstr(now_names), later{1})) && all(strcmp(r, later{1})), [later{1} ', added while work ran, takes new workers']);
+  vexa_pool_close();
+end
 pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
 check(~any(arrayfun(@(t) vexa(406, t), pool) == host3), 'and no worker of the pool is left on the lost host');
 vexa_pool_close();
@@ -76,8 +107,8 @@ vexa(501, 1, 61, 1, w(4));        % PvmTaskExit
 check(s == 1 && r == 0, '102 deletes the fourth host');
 told = vexa(809, -1, 60, 20, 0) > 0 || vexa(809, -1, 61, 20, 0) > 0;
 check(told, 'the host-delete or task-exit notification arrives');
-[~, nhost] = vexa(404);
-check(nhost == 2, 'two hosts are left');
+[~, left] = vexa(404);
+check(left == want - 1, 'one host fewer is left');
 
 % Halting from the first host ends every daemon and task on all of them.
 check(vexa(104) == 0, '104 from the first host');
