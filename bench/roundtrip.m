@@ -10,6 +10,7 @@ if ~isempty(where)
   vexa(105, '', 1);
   vexa(101, where);
   printf('peer on host %s\n', where);
+  vexa(301, 'VEXA_MEX_DIR');   % a daemon started over ssh has the login's environment
 end
 vexa(400);
 octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');

@@ -12,7 +12,10 @@ if [ "${2:-}" = multihost ]; then
     trap '"$here/../tests/multihost/bed.sh" down "$bed"; rmdir "$bed"' EXIT
     "$here/../tests/multihost/bed.sh" up "$bed" 2 "$(dirname "$here")" "$build" || { echo "no multi-host bed here (needs root)"; exit 1; }
     export VEXA_BED="$bed" PVM_RSH="$here/../tests/multihost/rsh.sh" VEXA_BENCH_WHERE=vxh2 TEMP=/tmp TMP=/tmp TMPDIR=/tmp
-    "$PVM_RSH" vxh1 "cd /tmp && octave-cli --norc --no-window-system -q '$here/roundtrip.m' </dev/null 2>/dev/null"
+    # Over ssh, as a cluster runs, where sshd can serve; else the namespace shell.
+    if "$here/../tests/multihost/bed.sh" ssh "$bed" 2>/dev/null; then PVM_RSH="$bed/ssh.sh"; fi
+    echo "remote shell: $PVM_RSH"
+    "$here/../tests/multihost/rsh.sh" vxh1 "cd /tmp && octave-cli --norc --no-window-system -q '$here/roundtrip.m' </dev/null 2>/dev/null"
     exit 0
 fi
 work=$(mktemp -d /tmp/vexa_bench.XXXXXX)
