@@ -2,6 +2,7 @@
 #include "control/hostfiles.h"
 #include "gateway/args.h"
 #include "gateway/exit_hooks.h"
+#include "gateway/host.h"
 #include "gateway/operations.h"
 #include "gateway/strmat.h"
 #include "operations/send_buffer.h"
@@ -125,6 +126,36 @@ static void removeStaleDaemonFiles(void)
     unlink(path);
 }
 
+enum { START_INTERRUPTED = -1 };  // no library status is -1
+
+// Waiting for the host file's hosts the way the library does it with its block
+// flag (it asks the daemon to add the first host again until the answer is no
+// longer PvmAlready, then takes PvmDupHost as done), with pauses that end on
+// Ctrl-C: the library's own wait cannot be interrupted.
+static int awaitHosts(void)
+{
+    int nhost = 0, narch = 0;
+    struct pvmhostinfo* hosts = nullptr;
+    if (pvm_config(&nhost, &narch, &hosts) < 0 || !hosts || nhost < 1)
+        return 0;
+    char* first = hosts[0].hi_name;
+    for (int pause = 1;; pause = pause < 8 ? pause * 2 : 8) {
+        int report = pvm_setopt(PvmAutoErr, 0);
+        int rc = pvm_addhosts(&first, 1, nullptr);
+        if (report >= 0)
+            pvm_setopt(PvmAutoErr, report);
+        if (rc == PvmDupHost)
+            return 0;
+        if (rc != PvmAlready)
+            return rc;
+        for (int slice = 0; slice < pause * 5; slice++) {
+            if (hostInterruptPending())
+                return START_INTERRUPTED;
+            usleep(200000);
+        }
+    }
+}
+
 // The daemon is forked from this thread and keeps its signal mask, and Octave
 // blocks SIGCHLD, SIGTERM and others here: a daemon started with that mask
 // never reaps the tasks it spawned. It is started with nothing blocked.
@@ -133,20 +164,24 @@ static int startDaemon(int argc, char** argv, int block)
     sigset_t none, previous;
     sigemptyset(&none);
     bool masked = pthread_sigmask(SIG_SETMASK, &none, &previous) == 0;
-    int rc = pvm_start_pvmd(argc, argv, block);
+    int rc = pvm_start_pvmd(argc, argv, 0);
     if (masked)
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return rc;
+    return rc == 0 && block ? awaitHosts() : rc;
 }
 
+// The halt warning belongs to a daemon started here, also when Ctrl-C ended
+// the wait for its hosts (it runs then, still adding them).
 static int afterStart(int rc)
 {
-    if (rc != 0)
+    if (rc != 0 && rc != START_INTERRUPTED)
         return rc;
     if (atExitSubscribe(pvmeAtExitpvmhalt) < 0) {
         mexPrintf("pvmestartpvmd(): atExitSubscribed() failed.\n");
         return GATEWAY_FAILED;
     }
+    if (rc == START_INTERRUPTED)
+        hostRaiseInterrupt();
     return 0;
 }
 
@@ -168,7 +203,8 @@ static int startFromCopy(int count, char** lines, const char* text, size_t lengt
         return GATEWAY_FAILED;
     char* argv[2] = { name, nullptr };
     int rc = startDaemon(1, argv, block);
-    if (rc == 0 && atExitSubscribe(pvmeAtExitpvmhalt) < 0) {
+    bool interrupted = rc == START_INTERRUPTED;
+    if ((rc == 0 || interrupted) && atExitSubscribe(pvmeAtExitpvmhalt) < 0) {
         mexPrintf("pvmestartpvmd(): atExitSubscribed() failed.\n");
         rc = GATEWAY_FAILED;
     }
@@ -176,6 +212,8 @@ static int startFromCopy(int count, char** lines, const char* text, size_t lengt
         mexPrintf("pvme_start_pvmd(): remove() failed.\n");
         return GATEWAY_FAILED;
     }
+    if (interrupted)
+        hostRaiseInterrupt();
     return rc;
 }
 

@@ -92,18 +92,27 @@ mxArray* hostImageValue(mxArray* loaded)
     return ok ? value : nullptr;
 }
 
-// Octave's SIGINT handler only records the signal; its own waits (pause)
-// look at the record and leave through octave_quit.
+// Octave's signal handler only records a signal (SIGINT, but also SIGCHLD
+// when a child ends); its own waits (pause) look at the record and leave
+// through octave_quit, which acts on it: it throws the interrupt for SIGINT
+// and does nothing for SIGCHLD. That is done here; an interrupt found is
+// kept until the caller, after its own clean-up, hands it on.
+static bool interruptFound;
+
 bool hostInterruptPending(void)
 {
-    return octave_signal_caught || octave_interrupt_state > 0;
+    if (!interruptFound && octave_signal_caught) {
+        try {
+            octave_quit();
+        } catch (const octave::interrupt_exception&) {
+            interruptFound = true;
+        }
+    }
+    return interruptFound;
 }
 
-// octave_quit runs the interpreter's handling of the recorded signal (for
-// SIGINT it throws the interrupt); the interrupt is thrown here when the
-// signal had been handled already.
 void hostRaiseInterrupt(void)
 {
-    octave_quit();
+    interruptFound = false;
     throw octave::interrupt_exception();
 }

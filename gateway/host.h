@@ -31,7 +31,8 @@ mxArray* hostLoadImage(const char* path);
 // The value of field "t" of what hostLoadImage gave, through subsref; null on failure.
 mxArray* hostImageValue(mxArray* loaded);
 
-// Ctrl-C: whether the user has asked to interrupt, and handing that request
-// to the interpreter, which ends the call the way its own waits end (never returns).
+// Ctrl-C: whether the user has asked to interrupt (other signals the
+// interpreter recorded are handled on the way), and handing that request to
+// the interpreter, which ends the call the way its own waits end (never returns).
 bool hostInterruptPending(void);
 [[noreturn]] void hostRaiseInterrupt(void);

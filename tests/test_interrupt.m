@@ -21,4 +21,14 @@ for k = 1:rows(waits)
   check(~isempty(strfind(out, 'member=1 mask=1')) && ~isempty(strfind(out, 'later=7')) ...
         && ~isempty(strfind(out, 'sleepers=0 files=0')), ['Ctrl-C ends the wait: ' label]);
 end
+% Other signals the interpreter records are no interrupt: a child of this
+% Octave that ends during a wait (SIGCHLD) leaves the wait to its end.
+system('sleep 0.3 &');
+err = '';
+try
+  b = vexa(809, -1, 4242, 1, 0);
+catch e
+  err = e.message;
+end
+check(isempty(err) && b == 0, 'a child ending during 809 does not interrupt it');
 done_testing();

@@ -118,4 +118,19 @@ for k = 1:100
   pause(0.1);
 end
 check(isempty(left), 'no daemon or task is left on any host');
+
+% 105 with the block flag waits for its host file's hosts; a host whose
+% remote shell never answers keeps it waiting, until Ctrl-C ends the wait.
+% The daemon runs on (it is still adding), this Octave is its member, and the
+% temporary host file is gone.
+slow = fullfile(tempdir(), 'slow_rsh.sh');
+fid = fopen(slow, 'w'); fprintf(fid, '#!/bin/sh\nexec sleep 30\n'); fclose(fid);
+system(sprintf('chmod +x "%s"', slow));
+out = interrupted_child(sprintf('setenv(''PVM_RSH'', ''%s''); vexa(201, 3, 0);', slow), ...
+                        'vexa(105, char(''* sp=1000'', ''vxh2''), 1)', ...
+                        ['printf(''member=%d hosts=%d files=%d\n'', vexa(107), vexa(404), ' ...
+                         'numel(glob(fullfile(tempdir(), ''pvmehosts*'')))); printf(''halt=%d\n'', vexa(104));']);
+check(~isempty(strfind(out, 'member=1 hosts=0 files=0')) && ~isempty(strfind(out, 'halt=0')), ...
+      'Ctrl-C ends 105''s wait for a host whose remote shell never answers; the daemon it started runs and halts');
+delete(slow);
 done_testing();
