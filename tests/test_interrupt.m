@@ -23,12 +23,13 @@ for k = 1:rows(waits)
 end
 % Other signals the interpreter records are no interrupt: a child of this
 % Octave that ends during a wait (SIGCHLD) leaves the wait to its end.
-system('sleep 0.3 &');
+child = popen('sleep 0.3', 'r');
 err = '';
 try
   b = vexa(809, -1, 4242, 1, 0);
 catch e
   err = e.message;
 end
+pclose(child);
 check(isempty(err) && b == 0, 'a child ending during 809 does not interrupt it');
 done_testing();
