@@ -48,7 +48,7 @@ function ok = vexa_example(nworkers, nsets, varargin)
   system(sprintf('"%s" --norc --no-window-system -q "%s" 2>/dev/null', fullfile(OCTAVE_HOME(), 'bin', 'octave-cli'), ...
                  fullfile(fileparts(mfilename('fullpath')), 'vexa_read_summary.m')));
   if opts.sweep
-    draw_chart(counts, times, serial_time, opts.chart);
+    vexa_example_chart(counts, times, serial_time, opts.chart);
   end
   vexa_halt();
   printf('halted the virtual machine\n');
@@ -68,18 +68,4 @@ end
 function peak = failed_set(err, p)
   printf('  set %d failed: %s\n', err.index, err.message);
   peak = struct('infected', NaN, 'day', NaN);
-end
-
-function draw_chart(counts, times, serial_time, file)
-  try
-    graphics_toolkit('gnuplot');
-    h = figure('visible', 'off');
-    subplot(1, 2, 1); plot(counts, times, '-o'); xlabel('workers'); ylabel('seconds'); title('time');
-    subplot(1, 2, 2); plot(counts, serial_time ./ times, '-o'); xlabel('workers'); ylabel('speed-up'); title('speed-up');
-    print(h, file, '-dpng');
-    close(h);
-    printf('chart written to %s\n', make_absolute_filename(file));
-  catch err
-    printf('no chart: this Octave cannot draw here (%s)\n', err.message);
-  end
 end

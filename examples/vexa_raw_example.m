@@ -63,7 +63,7 @@ function ok = vexa_raw_example(nworkers, nsamples, varargin)
     leave_summary(summary);
   end
   if opts.sweep && ok
-    draw_chart(counts, times, serial_time, opts.chart);
+    vexa_example_chart(counts, times, serial_time, opts.chart);
   end
 end
 
@@ -186,20 +186,6 @@ function leave_summary(summary)
   octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
   printf('a second program reads the mailbox:\n');
   system(sprintf('"%s" --norc --no-window-system -q "%s" 2>/dev/null', octave, reader));
-end
-
-function draw_chart(counts, times, serial_time, file)
-  try
-    graphics_toolkit('gnuplot');
-    h = figure('visible', 'off');
-    subplot(1, 2, 1); plot(counts, times, '-o'); xlabel('workers'); ylabel('seconds'); title('time');
-    subplot(1, 2, 2); plot(counts, serial_time ./ times, '-o'); xlabel('workers'); ylabel('speed-up'); title('speed-up');
-    print(h, file, '-dpng');
-    close(h);
-    printf('chart written to %s\n', make_absolute_filename(file));
-  catch err
-    printf('no chart: this Octave cannot draw here (%s)\n', err.message);
-  end
 end
 
 % The daemon leaves its address in /tmp/pvmd.<uid>[.<PVM_VMID>]; without it
