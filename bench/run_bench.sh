@@ -27,6 +27,7 @@ disown "$daemon"
 for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break; sleep 0.1; done
 cd "$work"
 octave-cli --norc --no-window-system -q "$here/roundtrip.m" </dev/null 2>/dev/null
+octave-cli --norc --no-window-system -q "$here/map_bench.m" </dev/null 2>/dev/null
 # octave-parallel's psend/precv beside them, when the package is there; its
 # server refuses to run as root, so as root it runs as nobody.
 if [ -x /usr/libexec/octave-pserver ]; then

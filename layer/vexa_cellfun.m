@@ -71,6 +71,12 @@ function varargout = vexa_cellfun (fun, varargin)
     vexa_start ();
   endif
   vexa (201, 3, 0);
+  ## Direct task-to-task routes, and no conversion when every host is of one
+  ## architecture: the items and results do not pass through the daemons.
+  [~, ~, narch] = vexa (404);
+  encoding = ifelse_value (narch == 1, 1, 0);
+  route = vexa (201, 1, 3);
+  restore_route = onCleanup (@() vexa (201, 1, route));
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   vexa_notify ("TaskExit", EXITED, workers);
@@ -96,8 +102,9 @@ function varargout = vexa_cellfun (fun, varargin)
       if (isempty (held{w}) && ! isempty (queue))
         ids = queue{1};
         queue(1) = [];
-        task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout);
-        if (vexa (2000, workers(w), TASK, task) == 0)
+        task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
+                       "encoding", encoding);
+        if (vexa (2000, workers(w), TASK, task, "", encoding) == 0)
           held{w} = ids;
           since(w) = toc (started);
         else

@@ -14,6 +14,7 @@
 function vexa_cellfun_worker ()
   TASK = 7102; RESULT = 7103; STOP = 7199;
   parent = vexa (401);
+  vexa (201, 1, 3);                    # PvmRouteDirect: results go straight to the parent
   while (true)
     [m, ~, status, ~, tag] = vexa (2001, parent, -1);
     if (status != 0 || tag == STOP)
@@ -32,6 +33,8 @@ function vexa_cellfun_worker ()
         err{k} = struct ("message", e.message, "identifier", e.identifier);
       end_try_catch
     endfor
-    vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}));
+    encoding = 0;
+    if (isfield (m, "encoding")), encoding = m.encoding; endif
+    vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}), "", encoding);
   endwhile
 endfunction

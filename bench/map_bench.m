@@ -1,0 +1,37 @@
+% vexa_cellfun beside cellfun here and parcellfun of Octave's parallel
+% package (when it is installed), on the same machine: a sweep of 6 parameter
+% sets of the example's simulation and a 2000x2000 block product. Medians of
+% three runs; vexa_cellfun's first call includes starting its workers.
+here = fileparts(mfilename('fullpath'));
+addpath(fullfile(getenv('VEXA_BUILD_DIR'), 'mex'), fullfile(fileparts(here), 'examples'));
+have_parallel = ~isempty(pkg('list', 'parallel'));
+if have_parallel, pkg load parallel; end
+vexa_start();
+nw = 4;
+sets = arrayfun(@(b) struct('id', 1, 'beta', b, 'gamma', 0.1, 'days', 160, 'dt', 0.02, 'fail', false, 'die', false), ...
+                linspace(0.2, 0.6, 6), 'UniformOutput', false);
+A = rand(2000); B = rand(2000);
+blocks = mat2cell(A, repmat(500, 1, 4), 2000)';
+jobs = {
+  'sweep, 6 sets', @vexa_sir_peak, {sets};
+  '2000x2000 product, 4 blocks', @(a, b) a * b, {blocks, repmat({B}, 1, 4)};
+};
+printf('%-30s %10s %12s %14s %14s\n', 'what (s)', 'cellfun', 'parcellfun', 'vexa, first', 'vexa, warm');
+for j = 1:rows(jobs)
+  [what, fun, args] = jobs{j, :};
+  t = tic; cellfun(fun, args{:}, 'UniformOutput', false); serial = toc(t);
+  par = NaN;
+  if have_parallel
+    for r = 1:3
+      t = tic; parcellfun(nw, fun, args{:}, 'UniformOutput', false, 'VerboseLevel', 0); runs(r) = toc(t);
+    end
+    par = median(runs);
+  end
+  vexa_pool_close();
+  t = tic; vexa_cellfun(fun, args{:}, 'UniformOutput', false, 'Workers', nw); first = toc(t);
+  for r = 1:3
+    t = tic; vexa_cellfun(fun, args{:}, 'UniformOutput', false, 'Workers', nw); runs(r) = toc(t);
+  end
+  printf('%-30s %10.2f %12.2f %14.2f %14.2f\n', what, serial, par, first, median(runs));
+end
+vexa_pool_close();
