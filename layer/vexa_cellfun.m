@@ -71,12 +71,11 @@ function varargout = vexa_cellfun (fun, varargin)
     vexa_start ();
   endif
   vexa (201, 3, 0);
-  ## Direct task-to-task routes, and no conversion when every host is of one
-  ## architecture: the items and results do not pass through the daemons.
+  ## No conversion when every host is of one architecture. (Direct routes
+  ## would be faster still, but every task of one leaves a socket file in
+  ## /tmp when it is killed, as a halt kills workers.)
   [~, ~, narch] = vexa (404);
   encoding = ifelse_value (narch == 1, 1, 0);
-  route = vexa (201, 1, 3);
-  restore_route = onCleanup (@() vexa (201, 1, route));
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   vexa_notify ("TaskExit", EXITED, workers);

@@ -14,7 +14,6 @@
 function vexa_cellfun_worker ()
   TASK = 7102; RESULT = 7103; STOP = 7199;
   parent = vexa (401);
-  vexa (201, 1, 3);                    # PvmRouteDirect: results go straight to the parent
   while (true)
     [m, ~, status, ~, tag] = vexa (2001, parent, -1);
     if (status != 0 || tag == STOP)
