@@ -5,6 +5,7 @@
 #include "gateway/host.h"
 #include "gateway/operations.h"
 #include "gateway/strmat.h"
+#include "operations/library_reports.h"
 #include "operations/send_buffer.h"
 #include <pvm3.h>
 #include <csignal>
@@ -44,14 +45,15 @@ static void forgetDaemon(void)
 // gone. When the daemon does not know this task any more, the stale
 // enrolment is dropped (with the halt warning of a daemon started here,
 // which is gone with it), so that what follows meets the real state.
-static void dropStaleEnrolment(int tid)
+static bool dropStaleEnrolment(int tid)
 {
     if (tid < 0 || pvm_pstat(tid) != PvmSysErr)
-        return;
+        return false;
     pvm_exit();
     forgetDaemon();
     if (atExitIsSubscribed(pvmeAtExitpvmhalt))
         atExitUnsubscribe(pvmeAtExitpvmhalt);
+    return true;
 }
 
 // The library's own record of this process's task id, -1 while it is not
@@ -63,10 +65,9 @@ static void checkEnrolment(void)
 {
     if (pvmmytid < 0)
         return;
-    int report = pvm_setopt(PvmAutoErr, 0);
+    int report = silenceReports();
     dropStaleEnrolment(pvmmytid);
-    if (report >= 0)
-        pvm_setopt(PvmAutoErr, report);
+    restoreReports(report);
 }
 
 // Whether something accepts connections at the socket a daemon's address
@@ -115,7 +116,7 @@ static void removeStaleDaemonFiles(void)
     if (n < 0 || n >= (int)sizeof path)
         return;
     char address[256];
-    if (readDefaultConfig(path, address, sizeof address) != 1)
+    if (readOwnFile(path, address, sizeof address) != 1)
         return;
     address[strcspn(address, "\r\n")] = '\0';
     if (!address[0] || daemonAnswers(address))
@@ -140,10 +141,9 @@ static int awaitHosts(void)
         return 0;
     char* first = hosts[0].hi_name;
     for (int pause = 1;; pause = pause < 8 ? pause * 2 : 8) {
-        int report = pvm_setopt(PvmAutoErr, 0);
+        int report = silenceReports();
         int rc = pvm_addhosts(&first, 1, nullptr);
-        if (report >= 0)
-            pvm_setopt(PvmAutoErr, report);
+        restoreReports(report);
         if (rc == PvmDupHost)
             return 0;
         if (rc != PvmAlready)
@@ -227,7 +227,7 @@ static int startFromDefault(int block)
     if (!defaultConfigPath(path, "pvme_start_pvmd"))
         return GATEWAY_FAILED;
     char* text = (char*)mxCalloc(HOST_FILE_LIMIT, 1);
-    int found = readDefaultConfig(path, text, HOST_FILE_LIMIT);
+    int found = readOwnFile(path, text, HOST_FILE_LIMIT);
     if (found < 0) {
         mexPrintf("pvme_start_pvmd(): %s is not a regular file of this user (or over 1 MB): "
                   "remove it and write it again with 106.\n", path);
@@ -296,10 +296,9 @@ int pvme_halt(void)
         return rc;
     }
     // The daemon is gone: leaving quietly, not asking it to let us go.
-    int report = pvm_setopt(PvmAutoErr, 0);
+    int report = silenceReports();
     pvm_exit();
-    if (report >= 0)
-        pvm_setopt(PvmAutoErr, report);
+    restoreReports(report);
     forgetDaemon();
     return 0;
 }
@@ -307,10 +306,8 @@ int pvme_halt(void)
 int pvme_running(void)
 {
     int tid = pvm_mytid();
-    if (tid >= 0 && pvm_pstat(tid) == PvmSysErr) {
-        dropStaleEnrolment(tid);
+    if (dropStaleEnrolment(tid))
         tid = pvm_mytid();
-    }
     return tid >= 0 ? 1 : 0;
 }
 

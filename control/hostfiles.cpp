@@ -66,7 +66,7 @@ int openOwnFile(const char* path, int flags)
     return fd;
 }
 
-int readDefaultConfig(const char* path, char* text, size_t capacity)
+int readOwnFile(const char* path, char* text, size_t capacity)
 {
     int fd = openOwnFile(path, O_RDONLY);
     if (fd < 0)

@@ -16,10 +16,11 @@ bool defaultConfigPath(char path[PATH_BUFFER], const char* who);
 // (errno ENOENT when there is no such file).
 int openOwnFile(const char* path, int flags);
 
-// The text of a per-user file (the default host file, say), at most `capacity` - 1 bytes and a
+// The text of a per-user file (the default host file, a daemon's address
+// file), opened with openOwnFile, at most `capacity` - 1 bytes and a
 // terminator, into `text`. 1 read, 0 no such file, -1 refused (not a
 // regular file of this user, unreadable, or larger than the buffer).
-int readDefaultConfig(const char* path, char* text, size_t capacity);
+int readOwnFile(const char* path, char* text, size_t capacity);
 
 // Writes `count` lines, or `length` bytes of text, to a fresh private file
 // (mode 0600) in TMPDIR or the system's temporary directory; the name is

@@ -59,7 +59,7 @@ function varargout = vexa_cellfun (fun, varargin)
   n = numel (cells{1});
   nout = max (nargout, 1);
   if (n == 0)
-    [varargout{1:nout}] = deal (ifelse_value (opts.UniformOutput, zeros (shape), cell (shape)));
+    [varargout{1:nout}] = deal (merge (opts.UniformOutput, zeros (shape), cell (shape)));
     return;
   endif
   args = cell (n, numel (cells));
@@ -75,7 +75,7 @@ function varargout = vexa_cellfun (fun, varargin)
   ## would be faster still, but every task of one leaves a socket file in
   ## /tmp when it is killed, as a halt kills workers.)
   [~, ~, narch] = vexa (404);
-  encoding = ifelse_value (narch == 1, 1, 0);
+  encoding = merge (narch == 1, 1, 0);
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   vexa_notify ("TaskExit", EXITED, workers);
@@ -148,7 +148,7 @@ function varargout = vexa_cellfun (fun, varargin)
       endif
       if (opts.Verbose)
         printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", workers(w), ...
-                ifelse_value (ismember (w, late), "was over its time and is killed", "ended"), numel (ids));
+                merge (ismember (w, late), "was over its time and is killed", "ended"), numel (ids));
       endif
       vexa_pool ("drop", workers(w));
       held{w} = [];
@@ -257,8 +257,4 @@ function tids = replace_workers (count, hosts, tag)
       error ("vexa:noWorkers", "vexa_cellfun: every worker is gone and none could be started: %s", e.message);
     endif
   end_try_catch
-endfunction
-
-function v = ifelse_value (c, a, b)
-  if (c), v = a; else, v = b; endif
 endfunction

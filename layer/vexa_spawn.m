@@ -79,7 +79,7 @@ function tids = vexa_spawn (n, target, varargin)
       text = "it ended before it joined (see its output with vexa(303, 1) before spawning, or the daemon's log /tmp/pvml.*)";
     endif
     error ("vexa:spawnFailed", "vexa_spawn: a worker on %s failed: %s", ...
-           ifelse_text (isempty (groups{g}), "this virtual machine", groups{g}), strtrim (text));
+           merge (isempty (groups{g}), "this virtual machine", groups{g}), strtrim (text));
   endfor
 endfunction
 
@@ -88,8 +88,4 @@ function confirm_and_remove (folder)
   if (isfolder (folder))
     rmdir (folder, "s");
   endif
-endfunction
-
-function t = ifelse_text (c, a, b)
-  if (c), t = a; else, t = b; endif
 endfunction

@@ -1,26 +1,18 @@
 // Message buffer operations: create, select, inspect and free the library's buffers.
 #include "gateway/args.h"
 #include "gateway/operations.h"
+#include "operations/library_reports.h"
 #include "operations/send_buffer.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
-// pvm_initsend frees the active send buffer before it makes the new one; when
-// it refuses the encoding it keeps the old one, and so does the gateway.
 VEXA_OP(vexa_initsend)
 {
     UNUSED_ARGS;
     int encoding = argInt(prhs[0]);
     mxArray* s = makeScalar(plhs, 0, 0);
-    int previous = pvm_getsbuf();
-    int rc = pvm_initsend(encoding);
-    setScalar(s, rc);
-    if (rc > 0) {
-        if (previous > 0)
-            bufferGone(previous);
-        bufferMade(rc);
-    }
+    setScalar(s, newSendBuffer(encoding));
 }
 
 VEXA_OP(vexa_mkbuf)
@@ -60,10 +52,9 @@ VEXA_OP(vexa_setrbuf)
     // buffer is still being packed, and not after it was made a receive
     // buffer; that length bounds every count read back from it.
     int bytes, msgtag, tid;
-    int report = pvm_setopt(PvmAutoErr, 0);
+    int report = silenceReports();
     pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
-    if (report >= 0)
-        pvm_setopt(PvmAutoErr, report);
+    restoreReports(report);
     setScalar(s, pvm_setrbuf(bufid));
 }
 

@@ -1,7 +1,6 @@
 // Codes of our own (2000 and up): a whole message in one call each way, which
 // halves the calls, and so the interpreter's cost, of a small message.
 #include "gateway/args.h"
-#include "gateway/host.h"
 #include "gateway/operations.h"
 #include "operations/receive.h"
 #include "operations/send_buffer.h"
@@ -24,14 +23,9 @@ VEXA_OP(vexax_send_array)
     int ntask;
     int* tids = argTidList(prhs[0], "vexax_send_array()", &ntask);
     mxArray* s = makeScalar(plhs, 0, 0);
-    int previous = pvm_getsbuf();
-    int rc = pvm_initsend(encoding);
-    if (rc > 0) {
-        if (previous > 0)
-            bufferGone(previous);
-        bufferMade(rc);
+    int rc = newSendBuffer(encoding);
+    if (rc > 0)
         rc = pvme_pkarray(prhs[2], name);
-    }
     if (rc >= 0)
         rc = handOverStaged(pvm_getsbuf());
     if (rc >= 0)
@@ -59,11 +53,7 @@ VEXA_OP(vexax_recv_array)
         limit.tv_sec = (long)whole;
         limit.tv_usec = (long)((whole - (double)limit.tv_sec) * 1e6);
     }
-    int previous = pvm_getrbuf();
-    int buf = receiveWaiting(tid, msgtag, timed ? &limit : nullptr);
-    afterReceive(previous, buf > 0 ? buf : 0);
-    if (buf == RECEIVE_INTERRUPTED)
-        hostRaiseInterrupt();
+    int buf = receiveMessage(tid, msgtag, timed ? &limit : nullptr);
     int bytes = 0, src = 0, tag = 0;
     if (buf <= 0) {
         setScalar(status, buf == 0 ? NO_MESSAGE_IN_TIME : buf);

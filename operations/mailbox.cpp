@@ -2,6 +2,8 @@
 #include "gateway/args.h"
 #include "gateway/host.h"
 #include "gateway/operations.h"
+#include "operations/library_reports.h"
+#include "operations/receive.h"
 #include "operations/send_buffer.h"
 #include <pvm3.h>
 #include <cstdio>
@@ -63,10 +65,9 @@ static int recvinfoWaiting(char* name, int index, int flags)
     if (!(flags & PvmMboxWaitForInfo))
         return pvm_recvinfo(name, index, flags);
     for (;;) {
-        int report = pvm_setopt(PvmAutoErr, 0);
+        int report = silenceReports();
         int rc = pvm_recvinfo(name, index, flags & ~PvmMboxWaitForInfo);
-        if (report >= 0)
-            pvm_setopt(PvmAutoErr, report);
+        restoreReports(report);
         if (rc != PvmNotFound)
             return rc;
         if (hostInterruptPending())
@@ -82,11 +83,7 @@ VEXA_OP(vexa_recvinfo)
     UNUSED_ARGS;
     int previous = pvm_getrbuf();
     entryOperation(plhs, prhs, recvinfoWaiting, "vexa_recvinfo");
-    int rc = (int)mxGetPr(plhs[0])[0];
-    if (previous > 0)
-        bufferGone(previous);
-    if (rc > 0)
-        bufferMade(rc);
+    afterReceive(previous, (int)mxGetPr(plhs[0])[0]);
 }
 
 static mxArray* intRow(const int* values, int n)

@@ -9,7 +9,7 @@
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
 // A blocking wait is cut into slices this long, so that Ctrl-C ends it.
-enum { WAIT_SLICE_US = 200000 };
+enum { WAIT_SLICE_US = 200000, RECEIVE_INTERRUPTED = -1 };  // no library status is -1
 
 VEXA_OP(vexa_send)
 {
@@ -44,9 +44,7 @@ void afterReceive(int previous, int rc)
         bufferMade(rc);
 }
 
-// Waits for a matching message until `limit` (null: for ever) in slices, and
-// gives the interpreter a Ctrl-C pressed meanwhile. The library's result.
-int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
+static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
 {
     long long left = limit ? (long long)limit->tv_sec * 1000000 + limit->tv_usec : -1;
     if (left < 0 && limit)
@@ -69,15 +67,20 @@ int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
     }
 }
 
-static void timedReceive(mxArray* plhs[], int tid, int msgtag, const struct timeval* limit)
+int receiveMessage(int tid, int msgtag, const struct timeval* limit)
 {
-    mxArray* s = makeScalar(plhs, 0, 0);
     int previous = pvm_getrbuf();
     int rc = receiveWaiting(tid, msgtag, limit);
     afterReceive(previous, rc > 0 ? rc : 0);
     if (rc == RECEIVE_INTERRUPTED)
         hostRaiseInterrupt();
-    setScalar(s, rc);
+    return rc;
+}
+
+static void timedReceive(mxArray* plhs[], int tid, int msgtag, const struct timeval* limit)
+{
+    mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, receiveMessage(tid, msgtag, limit));
 }
 
 VEXA_OP(vexa_recv)

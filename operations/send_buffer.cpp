@@ -45,14 +45,14 @@ bool isInPlaceBuffer(int bufid)
 {
     if (bufid <= 0)
         return false;
+    if (bufid == askedBufid)  // every pack asks: the answer kept comes first
+        return askedInPlace;
     if (findEntry(bufid))
         return true;
-    if (bufid != askedBufid) {
-        struct pvmminfo info;
-        memset(&info, 0, sizeof info);
-        askedInPlace = pvm_getminfo(bufid, &info) >= 0 && info.enc == LIBRARY_ENCODING_INPLACE;
-        askedBufid = bufid;
-    }
+    struct pvmminfo info;
+    memset(&info, 0, sizeof info);
+    askedInPlace = pvm_getminfo(bufid, &info) >= 0 && info.enc == LIBRARY_ENCODING_INPLACE;
+    askedBufid = bufid;
     return askedInPlace;
 }
 
@@ -259,4 +259,16 @@ int rawCopyOfInPlace(int bufid)
         return rc;
     }
     return copy;
+}
+
+int newSendBuffer(int encoding)
+{
+    int previous = pvm_getsbuf();
+    int rc = pvm_initsend(encoding);
+    if (rc > 0) {
+        if (previous > 0)
+            bufferGone(previous);
+        bufferMade(rc);
+    }
+    return rc;
 }

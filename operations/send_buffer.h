@@ -33,6 +33,10 @@ int handOverStaged(int bufid);
 // everything packed, which the caller frees. 0 for other buffers, or a
 // negative status.
 int rawCopyOfInPlace(int bufid);
+// pvm_initsend, told to this unit: the library frees the active send buffer
+// and makes a new one, except when it refuses the encoding (it keeps the old
+// one then, and so does this unit). The library's result.
+int newSendBuffer(int encoding);
 // The library has made a buffer under this id (600, 601, a receive): whatever
 // was known of an earlier buffer of that id is stale.
 void bufferMade(int bufid);

@@ -15,7 +15,8 @@ function tids = vexa_pool (op, varargin)
       tids = tids(arrayfun (@(t) vexa (402, t) == 0, tids));
       usable = tids;
       if (! isempty (hosts))
-        wanted = [vexa_hosts()(ismember ({vexa_hosts().name}, hosts)).tid];
+        known = vexa_hosts ();
+        wanted = [known(ismember ({known.name}, hosts)).tid];
         usable = tids(ismember (arrayfun (@(t) vexa (406, t), tids), wanted));
       endif
       if (numel (usable) < n)
