@@ -99,10 +99,22 @@ static int fanin(int ntask, int count)
     return 0;
 }
 
+// VEXA_BENCH_FRAG (bytes): the library's fragment size, set on both sides
+// (the peer gets the variable through the spawn's exported environment).
+static void setFragmentSize(void)
+{
+    const char* frag = getenv("VEXA_BENCH_FRAG");
+    if (frag && atoi(frag) > 0)
+        pvm_setopt(PvmFragSize, atoi(frag));
+}
+
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && strcmp(argv[1], "peer") == 0)
+    if (argc >= 4 && strcmp(argv[1], "peer") == 0) {
+        pvm_mytid();
+        setFragmentSize();
         return peer(atoi(argv[2]), atoi(argv[3]));
+    }
     if (argc >= 3 && strcmp(argv[1], "sender") == 0)
         return sender(atoi(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "fanin") == 0)
@@ -116,6 +128,9 @@ int main(int argc, char** argv)
         return 1;
     if (direct)
         pvm_setopt(PvmRoute, PvmRouteDirect);
+    setFragmentSize();
+    if (getenv("VEXA_BENCH_FRAG"))
+        pvm_export((char*)"VEXA_BENCH_FRAG");
     char self[4096];
     if (!selfPath(self, sizeof self))
         return 1;

@@ -3,6 +3,8 @@
 crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'));
 parent = vexa(401);
+frag = str2double(getenv('VEXA_BENCH_FRAG'));
+if frag > 0, vexa(201, 10, frag); end   % PvmFragSize, as the parent set it
 while true
   buf = vexa(801, parent, -1);
   [~, ~, tag] = vexa(606, buf);

@@ -32,18 +32,30 @@ static TaskState taskState(int tid, const struct pvmtaskinfo* tasks, int ntask)
 }
 
 // Counts the started tasks that have joined and those that have ended; each
-// started id is counted once, whatever else runs.
+// started id is counted once, whatever else runs. Only the hosts the tasks
+// went to are asked: a host whose daemon stopped answering holds up every
+// question put to all of them until the daemons give it up, minutes later.
 static bool countTasks(const int* tids, int n, int* joined, int* ended)
 {
-    int ntask = 0;
-    struct pvmtaskinfo* tasks = nullptr;
     *joined = *ended = 0;
-    if (pvm_tasks(0, &ntask, &tasks) < 0 || !tasks)
-        return false;
     for (int j = 0; j < n; j++) {
-        TaskState state = taskState(tids[j], tasks, ntask);
-        *joined += state == TASK_JOINED;
-        *ended += state == TASK_ENDED;
+        int host = pvm_tidtohost(tids[j]);
+        bool asked = false;
+        for (int i = 0; i < j && !asked; i++)
+            asked = pvm_tidtohost(tids[i]) == host;
+        if (asked)
+            continue;
+        int ntask = 0;
+        struct pvmtaskinfo* tasks = nullptr;
+        if (pvm_tasks(host, &ntask, &tasks) < 0)
+            return false;
+        for (int i = j; i < n; i++) {
+            if (pvm_tidtohost(tids[i]) != host)
+                continue;
+            TaskState state = taskState(tids[i], tasks, ntask);
+            *joined += state == TASK_JOINED;
+            *ended += state == TASK_ENDED;
+        }
     }
     return true;
 }

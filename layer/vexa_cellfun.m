@@ -28,7 +28,13 @@
 ## @item @qcode{"Timeout"}
 ## Seconds one item may take (default: no limit). An item over it has its
 ## worker killed and replaced and is tried once more; the second time it
-## fails with identifier @code{vexa:timeout}.
+## fails with identifier @code{vexa:timeout}. A worker over its time on
+## another host is left alone until the map is done (then told to leave), and
+## its host takes no new worker for the rest of the call. This is what keeps a
+## map going at once when a host's daemon dies: the virtual machine notices
+## that only some three minutes after something is sent there (a worker busy
+## for 30 s is sent a word for this), and without a Timeout the lost items
+## wait until then.
 ## @item @qcode{"Verbose"}
 ## true: a progress line every few seconds (items done, rate, time left).
 ## @item @qcode{"Hosts"}
@@ -50,7 +56,8 @@
 ## @end deftypefn
 
 function varargout = vexa_cellfun (fun, varargin)
-  TASK = 7102; RESULT = 7103; EXITED = 7190;
+  TASK = 7102; RESULT = 7103; PING = 7104; EXITED = 7190;
+  PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
   [cells, opts] = parse_arguments (fun, varargin);
   if (ischar (fun))
     fun = str2func (fun);
@@ -79,7 +86,8 @@ function varargout = vexa_cellfun (fun, varargin)
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   vexa_notify ("TaskExit", EXITED, workers);
-  drain_exits (EXITED, workers);
+  here = vexa (406, vexa (400));
+  suspect = [];                         # hosts of workers over their time: none started there
 
   if (isempty (opts.ChunkSize))
     opts.ChunkSize = max (1, min (64, floor (n / (4 * nworkers))));
@@ -92,7 +100,7 @@ function varargout = vexa_cellfun (fun, varargin)
   done = false (n, 1);
   tries = zeros (n, 1);
   held = cell (numel (workers), 1);     # the items each worker has now
-  since = zeros (numel (workers), 1);
+  since = zeros (numel (workers), 2);   # when each worker got its items, when it was sent anything
   started = tic ();
   shown = 0;
   while (! all (done))
@@ -105,35 +113,64 @@ function varargout = vexa_cellfun (fun, varargin)
                        "encoding", encoding);
         if (vexa (2000, workers(w), TASK, task, "", encoding) == 0)
           held{w} = ids;
-          since(w) = toc (started);
+          since(w, :) = toc (started);
         else
           queue = [{ids}, queue];
         endif
       endif
     endfor
-    ## Results.
-    [m, ~, status, src] = vexa (2001, -1, RESULT, 0.25);
-    if (status == 0 && isstruct (m) && isfield (m, "call") && m.call == call)
-      out(m.ids, :) = m.out;
-      err(m.ids) = m.err;
-      done(m.ids) = true;
-      if (any (workers == src))
-        held{workers == src} = [];
+    ## Results: all that have come, so that none waiting here has its item
+    ## taken for one over its time.
+    wait = 0.25;
+    failed = false;
+    while (! failed)
+      [m, ~, status, src] = vexa (2001, -1, RESULT, wait);
+      if (status != 0)
+        break;
       endif
-      if (isempty (opts.ErrorHandler) && any (! cellfun (@isempty, m.err)))
-        break;                           # cellfun stops at the first error
+      wait = 0;
+      if (isstruct (m) && isfield (m, "call") && m.call == call)
+        out(m.ids, :) = m.out;
+        err(m.ids) = m.err;
+        done(m.ids) = true;
+        if (any (workers == src))
+          held{workers == src} = [];
+        endif
+        failed = isempty (opts.ErrorHandler) && any (! cellfun (@isempty, m.err));
       endif
+    endwhile
+    if (failed)
+      break;                             # cellfun stops at the first error
     endif
+    ## A worker busy for long is sent a word (which it skips): should its
+    ## host's daemon be dead, only something sent there has the daemons
+    ## notice, and then the worker's exit is reported.
+    for w = find (! cellfun (@isempty, held) & toc (started) - since(:, 2) > PING_AFTER)'
+      vexa (2000, workers(w), PING, []);
+      since(w, 2) = toc (started);
+    endfor
     ## Workers that ended (or whose host went), and items over their time.
-    gone = drain_exits (EXITED, workers);
+    gone = vexa_pool ("exited");
     late = [];
     if (! isempty (opts.Timeout))
-      late = find (! cellfun (@isempty, held) & toc (started) - since > opts.Timeout)';
+      late = find (! cellfun (@isempty, held) & toc (started) - since(:, 1) > opts.Timeout)';
     endif
-    for w = [find(ismember (workers, gone))' late]
+    for w = unique ([find(ismember (workers, gone))' late])
       ids = held{w};
+      what = "ended";
       if (ismember (w, late))
-        vexa (304, workers(w));
+        ## A worker here is killed. One on another host is left alone, and
+        ## its host takes no new worker: should that host's daemon be dead,
+        ## anything sent there (a kill too) sits in this daemon's queue and
+        ## slows all its traffic until the daemons give the host up.
+        if (vexa (406, workers(w)) == here)
+          vexa (304, workers(w));
+          what = "was over its time and is killed";
+        else
+          suspect = union (suspect, vexa (406, workers(w)));
+          vexa_pool ("abandon", workers(w));
+          what = "was over its time and is left (its host may be lost)";
+        endif
         tries(ids) += 1;
         over = ids(tries(ids) > 1);
         for k = over
@@ -147,8 +184,8 @@ function varargout = vexa_cellfun (fun, varargin)
         queue = [{ids}, queue];
       endif
       if (opts.Verbose)
-        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", workers(w), ...
-                merge (ismember (w, late), "was over its time and is killed", "ended"), numel (ids));
+        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", ...
+                workers(w), what, numel (ids));
       endif
       vexa_pool ("drop", workers(w));
       held{w} = [];
@@ -156,12 +193,16 @@ function varargout = vexa_cellfun (fun, varargin)
     endfor
     if (any (workers == 0))
       keep = workers != 0;
-      workers = workers(keep); held = held(keep); since = since(keep);
+      workers = workers(keep); held = held(keep); since = since(keep, :);
       if (! all (done))
-        replaced = replace_workers (nworkers - numel (workers), opts.Hosts, EXITED);
+        replaced = replace_workers (nworkers - numel (workers), opts.Hosts, suspect);
         workers = [workers; replaced];
         held = [held; cell(numel (replaced), 1)];
-        since = [since; zeros(numel (replaced), 1)];
+        since = [since; zeros(numel (replaced), 2)];
+        if (isempty (workers))
+          error ("vexa:noWorkers", ["vexa_cellfun: every worker is gone and none could be started " ...
+                                    "on a host that still answers; see vexa_hosts ()"]);
+        endif
       endif
     endif
     if (opts.Verbose && toc (started) - shown >= 2)
@@ -174,6 +215,7 @@ function varargout = vexa_cellfun (fun, varargin)
   if (opts.Verbose)
     printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
   endif
+  vexa_pool ("release");
 
   ## Errors: through the handler, or the first one raised here, as cellfun does.
   for k = find (! cellfun (@isempty, err))'
@@ -234,24 +276,24 @@ function [cells, opts] = parse_arguments (fun, rest)
   opts.Verbose = logical (opts.Verbose);
 endfunction
 
-## Ids of the given workers whose exit the daemon has reported.
-function gone = drain_exits (tag, workers)
-  gone = [];
-  while (vexa (808, -1, tag) > 0)
-    [~, tid] = vexa (705, 1, 1);
-    gone(end + 1) = tid;
-  endwhile
-  gone = gone(ismember (gone, workers));
-endfunction
-
-function tids = replace_workers (count, hosts, tag)
+## New workers, on none of the suspect hosts: a host whose daemon stopped
+## answering would hold a spawn there for minutes, until the daemons give the
+## host up (this one's own host always answers, so it is never suspect).
+function tids = replace_workers (count, hosts, suspect)
   tids = zeros (0, 1);
   if (count <= 0)
     return;
   endif
+  if (! isempty (suspect))
+    known = vexa_hosts ();
+    if (isempty (hosts)), hosts = {known.name}; endif
+    hosts = setdiff (hosts, {known(ismember ([known.tid], suspect)).name}, "stable");
+    if (isempty (hosts))
+      return;
+    endif
+  endif
   try
     tids = vexa_pool ("add", count, hosts);
-    vexa_notify ("TaskExit", tag, tids);
   catch e
     if (isempty (vexa_pool ("list")))
       error ("vexa:noWorkers", "vexa_cellfun: every worker is gone and none could be started: %s", e.message);

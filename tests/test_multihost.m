@@ -99,6 +99,37 @@ pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
 check(~any(arrayfun(@(t) vexa(406, t), pool) == host3), 'and no worker of the pool is left on the lost host');
 vexa_pool_close();
 
+% A host whose daemon is killed (SIGKILL) while its workers compute. The
+% daemons give such a host up only minutes later; with a Timeout the map
+% moves the lost items to the other host at once and starts no worker on the
+% dead one (a spawn there would wait those minutes), and the notification
+% reaches the master in the end.
+dying = first{end};
+if numel(first) >= 3 && ~ismember(dying, hosts)
+  dying_tid = htids(strcmp(cellstr(names), dying));
+  opts = {'Workers', 4, 'Hosts', {'vxh2', dying}, 'Timeout', 5};
+  vexa_cellfun(@(x) x, num2cell(1:4), opts{:});        % the workers are up before the kill
+  pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+  check(sum(arrayfun(@(t) vexa(406, t), pool) == dying_tid) == 2, ['two of the workers run on ' dying]);
+  vexa(501, 2, 62, 1, dying_tid);   % PvmHostDelete
+  system(sprintf('(sleep 2; kill -KILL %d) &', bed_pvmd(dying)));
+  r = vexa_cellfun(@slow_square, num2cell(1:60), num2cell(0.2 * ones(1, 60)), opts{:});
+  [~, ~, ~, listed] = vexa(404);
+  check(isequal(r, (1:60).^2) && isempty(bed_pvmd(dying)), ...
+        ['the daemon of ' dying ' killed mid-map: every result is there and right']);
+  check(any(listed == dying_tid), 'without waiting for the daemons to give the host up');
+  pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+  check(~any(arrayfun(@(t) vexa(406, t), pool) == dying_tid), 'no worker of the pool is left on the dead host');
+  told = vexa(809, -1, 62, 300, 0) > 0;
+  gone_host = 0;
+  if told, [~, gone_host] = vexa(705, 1, 1); end
+  [~, ~, ~, listed] = vexa(404);
+  check(gone_host == dying_tid && ~any(listed == dying_tid), 'the notification of the dead host reaches the master, and the host is gone');
+  check(isequal(vexa_cellfun(@(x) 2 * x, {1, 2, 3}, 'Hosts', {'vxh2'}), [2 4 6]), 'the remaining host goes on');
+  vexa_pool_close();
+  want = want - 1;
+end
+
 % Deleting a host while its worker is idle: the master is told.
 host4 = htids(strcmp(cellstr(names), 'vxh4'));
 vexa(501, 2, 60, 1, host4);       % PvmHostDelete

@@ -47,4 +47,4 @@ set_tests_properties(test_valgrind_slots PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXP
 # Four hosts in network namespaces; skipped (exit 77) where they cannot be made.
 add_test(NAME test_multihost COMMAND ${CMAKE_SOURCE_DIR}/tests/multihost/run_multihost.sh
          ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_multihost.m)
-set_tests_properties(test_multihost PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS multihost)
+set_tests_properties(test_multihost PROPERTIES TIMEOUT 1200 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS multihost)
