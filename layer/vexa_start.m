@@ -54,6 +54,7 @@ function tid = vexa_start (hosts)
   endif
   vexa_check (vexa (106, char (hosts{:})), "writing the default host file (106)", "vexa:noDaemon");
   vexa_check (vexa (105, "d", 1), "starting the daemon (105)", "vexa:noDaemon");
+  vexa_pool ("forget");                 # ids of an earlier machine would name this one's tasks
   tid = vexa (400);
   vexa (201, 3, 0);
 endfunction
