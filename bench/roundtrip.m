@@ -48,51 +48,51 @@ if quick, all_sizes = [1 1e6]; end
 % library's own is about 4 KB), for the conversions that copy into them.
 library_frag = vexa(200, 10);
 for frag = [0 65536]
-sizes = all_sizes; fragtxt = ''; passes = 1:rows(encodings);
-if frag
-  sizes = 1e6; fragtxt = sprintf(', %dK fragments', frag / 1024); passes = 1:2;
-  setenv('VEXA_BENCH_FRAG', num2str(frag)); vexa(301, 'VEXA_BENCH_FRAG'); vexa(201, 10, frag);
-end
-for direct = [0 1]
-  route = {'default', 'direct'}{direct + 1};
-  vexa(201, 1, 1 + 2 * direct);                 % PvmRoute: PvmAllowDirect or PvmRouteDirect
-  [n, tid] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'echo_worker.m')), ~isempty(where), where, 1);
-  if direct, vexa(600, 0); vexa(800, tid, 1); end
-  for e = passes
-    [enc, ename] = encodings{e, :};
-    for count = sizes
-      if count == 1e7 && (~direct || enc == 0), continue; end   % the big one: direct route, raw and in place
-      reps = max(3, min(200, round(2e6 / max(count, 1e4))));
-      x = rand(count, 1);
-      [c(1), c(2)] = c_trips(build, enc, direct, count, reps);
-      [v(1), v(2)] = trips(tid, 110 + enc, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
-                           @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps);
-      row(sprintf('typed, %g doubles (700/703)%s', count, fragtxt), ename, route, v, c);
-      [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps);
-      row(sprintf('array, %g doubles (706/707)%s', count, fragtxt), ename, route, v, c);
-      if count == 1
-        times = zeros(1, reps + 1);
-        for r = 1:reps + 1
-          t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); vexa(2001, tid, 2); times(r) = toc(t) * 1000;
+  sizes = all_sizes; fragtxt = ''; passes = 1:rows(encodings);
+  if frag
+    sizes = 1e6; fragtxt = sprintf(', %dK fragments', frag / 1024); passes = 1:2;
+    setenv('VEXA_BENCH_FRAG', num2str(frag)); vexa(301, 'VEXA_BENCH_FRAG'); vexa(201, 10, frag);
+  end
+  for direct = [0 1]
+    route = {'default', 'direct'}{direct + 1};
+    vexa(201, 1, 1 + 2 * direct);                 % PvmRoute: PvmAllowDirect or PvmRouteDirect
+    [n, tid] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'echo_worker.m')), ~isempty(where), where, 1);
+    if direct, vexa(600, 0); vexa(800, tid, 1); end
+    for e = passes
+      [enc, ename] = encodings{e, :};
+      for count = sizes
+        if count == 1e7 && (~direct || enc == 0), continue; end   % the big one: direct route, raw and in place
+        reps = max(3, min(200, round(2e6 / max(count, 1e4))));
+        x = rand(count, 1);
+        [c(1), c(2)] = c_trips(build, enc, direct, count, reps);
+        [v(1), v(2)] = trips(tid, 110 + enc, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
+                             @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps);
+        row(sprintf('typed, %g doubles (700/703)%s', count, fragtxt), ename, route, v, c);
+        [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps);
+        row(sprintf('array, %g doubles (706/707)%s', count, fragtxt), ename, route, v, c);
+        if count == 1
+          times = zeros(1, reps + 1);
+          for r = 1:reps + 1
+            t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); vexa(2001, tid, 2); times(r) = toc(t) * 1000;
+          end
+          row('array, 1 double (2000/2001)', ename, route, [median(times(2:end)) min(times(2:end))], c);
         end
-        row('array, 1 double (2000/2001)', ename, route, [median(times(2:end)) min(times(2:end))], c);
       end
     end
-  end
-  % Many small elements: the cost per element of a round trip (us).
-  if direct && ~frag
-    for N = [1e2 1e3 1e4]
-      cellv = num2cell(rand(1, N));
-      [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), 5);
-      row(sprintf('cell of %g doubles, us per element', N), 'default', route, v * 1000 / N, []);
-      st = struct('a', num2cell(1:N), 'b', 'xy', 'c', {{1}}, 'd', int8(1), 'e', single(2));
-      [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), 5);
-      row(sprintf('1-by-%g struct, 5 fields, us per value', N), 'default', route, v * 1000 / (5 * N), []);
+    % Many small elements: the cost per element of a round trip (us).
+    if direct && ~frag
+      for N = [1e2 1e3 1e4]
+        cellv = num2cell(rand(1, N));
+        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), 5);
+        row(sprintf('cell of %g doubles, us per element', N), 'default', route, v * 1000 / N, []);
+        st = struct('a', num2cell(1:N), 'b', 'xy', 'c', {{1}}, 'd', int8(1), 'e', single(2));
+        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), 5);
+        row(sprintf('1-by-%g struct, 5 fields, us per value', N), 'default', route, v * 1000 / (5 * N), []);
+      end
     end
+    vexa(600, 0); vexa(800, tid, 999);
+    pause(0.5);
   end
-  vexa(600, 0); vexa(800, tid, 999);
-  pause(0.5);
-end
 end
 vexa(201, 10, library_frag); unsetenv('VEXA_BENCH_FRAG');
 
