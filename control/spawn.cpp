@@ -31,6 +31,31 @@ static TaskState taskState(int tid, const struct pvmtaskinfo* tasks, int ntask)
     return pvm_pstat(tid) == PvmNoTask ? TASK_ENDED : TASK_STARTING;
 }
 
+// Adds up the started tasks on one host as that host's daemon shows them.
+static bool countOnHost(int host, const int* tids, int n, int* joined, int* ended)
+{
+    int ntask = 0;
+    struct pvmtaskinfo* tasks = nullptr;
+    if (pvm_tasks(host, &ntask, &tasks) < 0)
+        return false;
+    for (int i = 0; i < n; i++) {
+        if (pvm_tidtohost(tids[i]) != host)
+            continue;
+        TaskState state = taskState(tids[i], tasks, ntask);
+        *joined += state == TASK_JOINED;
+        *ended += state == TASK_ENDED;
+    }
+    return true;
+}
+
+static bool hostSeenBefore(const int* tids, int j)
+{
+    for (int i = 0; i < j; i++)
+        if (pvm_tidtohost(tids[i]) == pvm_tidtohost(tids[j]))
+            return true;
+    return false;
+}
+
 // Counts the started tasks that have joined and those that have ended; each
 // started id is counted once, whatever else runs. Only the hosts the tasks
 // went to are asked: a host whose daemon stopped answering holds up every
@@ -38,25 +63,9 @@ static TaskState taskState(int tid, const struct pvmtaskinfo* tasks, int ntask)
 static bool countTasks(const int* tids, int n, int* joined, int* ended)
 {
     *joined = *ended = 0;
-    for (int j = 0; j < n; j++) {
-        int host = pvm_tidtohost(tids[j]);
-        bool asked = false;
-        for (int i = 0; i < j && !asked; i++)
-            asked = pvm_tidtohost(tids[i]) == host;
-        if (asked)
-            continue;
-        int ntask = 0;
-        struct pvmtaskinfo* tasks = nullptr;
-        if (pvm_tasks(host, &ntask, &tasks) < 0)
+    for (int j = 0; j < n; j++)
+        if (!hostSeenBefore(tids, j) && !countOnHost(pvm_tidtohost(tids[j]), tids, n, joined, ended))
             return false;
-        for (int i = j; i < n; i++) {
-            if (pvm_tidtohost(tids[i]) != host)
-                continue;
-            TaskState state = taskState(tids[i], tasks, ntask);
-            *joined += state == TASK_JOINED;
-            *ended += state == TASK_ENDED;
-        }
-    }
     return true;
 }
 

@@ -163,11 +163,12 @@ function varargout = vexa_cellfun (fun, varargin)
         ## its host takes no new worker: should that host's daemon be dead,
         ## anything sent there (a kill too) sits in this daemon's queue and
         ## slows all its traffic until the daemons give the host up.
-        if (vexa (406, workers(w)) == here)
+        host = vexa (406, workers(w));
+        if (host == here)
           vexa (304, workers(w));
           what = "was over its time and is killed";
         else
-          suspect = union (suspect, vexa (406, workers(w)));
+          suspect = union (suspect, host);
           vexa_pool ("abandon", workers(w));
           what = "was over its time and is left (its host may be lost)";
         endif

@@ -26,11 +26,12 @@ function tids = vexa_pool (op, varargin)
       live_hosts = vexa_hosts ();
       vexa_pool ("exited");
       tids = sscanf (getenv ("VEXA_POOL_TIDS"), "%d");
-      tids = tids(ismember (arrayfun (@(t) vexa (406, t), tids), [live_hosts.tid]));
+      at = arrayfun (@(t) vexa (406, t), tids);     # each worker's host
+      listed = ismember (at, [live_hosts.tid]);
+      tids = tids(listed); at = at(listed);
       usable = tids;
       if (! isempty (hosts))
-        wanted = [live_hosts(ismember ({live_hosts.name}, hosts)).tid];
-        usable = tids(ismember (arrayfun (@(t) vexa (406, t), tids), wanted));
+        usable = tids(ismember (at, [live_hosts(ismember ({live_hosts.name}, hosts)).tid]));
       endif
       keep (tids);
       if (numel (usable) < n)
