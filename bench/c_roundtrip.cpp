@@ -16,9 +16,12 @@
 
 enum { TAG_DATA = 1, TAG_BACK = 2, TAG_STOP = 3 };
 
+// In place, the library reads the items when the message is sent: the count
+// must outlive this function.
 static void packCountAndData(int encoding, std::vector<double>& data)
 {
-    int n = (int)data.size();
+    static int n;
+    n = (int)data.size();
     pvm_initsend(encoding);
     pvm_pkint(&n, 1, 1);
     pvm_pkdouble(data.data(), n, 1);

@@ -21,6 +21,13 @@ bool hostCanHoldComplex(int classId);
 void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n);
 bool hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);
 
+// A full real array of a numeric class, logical or char, whose elements the
+// caller then writes, every one (they start undefined). Where this host can,
+// it is the interpreter's own array, so nothing is copied when the call
+// hands it over: `nested` when it goes into a cell or structure, else it is
+// the result itself. Null when no array could be made.
+extern "C" mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
+
 // The object-transfer image: one variable "t" written to `path` in a format
 // this host's load reads back (Octave's compressed binary format, which holds
 // function handles). Returns 0, or -1 when the host could not save the value.

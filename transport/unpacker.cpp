@@ -216,16 +216,16 @@ static const char* checkHeader(BlockHeader* h)
     return nullptr;
 }
 
-static mxArray* createNumeric(int ndim, const mwSize* dims, int classId, int complexFlag)
+// Every element of the array made here is written by the data step, or the
+// array is dropped: real ones need no zero fill.
+static mxArray* createNumeric(int ndim, const mwSize* dims, int classId, int complexFlag, bool nested)
 {
-    if (classId == mxLOGICAL_CLASS)
-        return mxCreateLogicalArray(ndim, dims);
-    if (classId == mxCHAR_CLASS)
-        return mxCreateCharArray(ndim, dims);
-    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, complexFlag ? mxCOMPLEX : mxREAL);
+    if (!complexFlag || classId == mxLOGICAL_CLASS || classId == mxCHAR_CLASS)
+        return hostCreateFullArray(ndim, dims, classId, nested);
+    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxCOMPLEX);
 }
 
-static int createArray(const BlockHeader* h, mxArray** result)
+static int createArray(const BlockHeader* h, mxArray** result, int depth)
 {
     const mwSize* sizes = (const mwSize*)h->dims;  // 64-bit sizes, checked
     mxArray* created;
@@ -243,7 +243,7 @@ static int createArray(const BlockHeader* h, mxArray** result)
         created = mxCreateStructArray(h->ndim, sizes, h->nfields, (const char**)h->names);
         failedLine = "pvmeupkmatHeadRest(): Creation of struct Array failed.\n";
     } else {
-        created = createNumeric(h->ndim, sizes, h->classId, h->complexFlag);
+        created = createNumeric(h->ndim, sizes, h->classId, h->complexFlag, depth > 0);
         failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
     }
     if (!created)
@@ -270,7 +270,7 @@ static int pvmeupkmatHeadRest(mxArray** result, BlockHeader* h, int depth)
     const char* refusal = checkHeader(h);
     if (refusal)
         return refuse(refusal);
-    return createArray(h, result);
+    return createArray(h, result, depth);
 }
 
 // The indices of a sparse array must describe columns of increasing rows.

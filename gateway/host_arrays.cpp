@@ -1,0 +1,130 @@
+// Host layer for GNU Octave 7: received arrays made as the interpreter's own.
+//
+// An array made with mxCreate* is copied once more when the call returns
+// (Octave builds its own array from it and frees the MEX one), after being
+// zero-filled when made. An mxArray wrapping an Octave value hands that value
+// over as it is. Such a wrapper inside a cell or structure is owned by its
+// container; one handed out as the result itself must be on the call's list
+// of arrays, or it and its data would never be freed, and only what the
+// interpreter gives back to mexCallMATLAB is put there: so a large result
+// passes once through the built-in conversion to its own class, which
+// returns its argument unchanged (the data is shared, not copied).
+//
+// Built with VEXA_PUBLISHED_MEX only the published MEX calls are used.
+#ifdef VEXA_PUBLISHED_MEX
+
+#include "gateway/host.h"
+
+mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
+{
+    (void)nested;
+    if (classId == mxLOGICAL_CLASS)
+        return mxCreateLogicalArray(ndim, dims);
+    if (classId == mxCHAR_CLASS)
+        return mxCreateCharArray(ndim, dims);
+    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxREAL);
+}
+
+#else
+
+// Octave's own mxArray class, not the opaque type of mex.h: this file cannot
+// include mex.h (nor host.h), so the one function it gives is declared here.
+#include "mxarray.h"
+#include "mexproto.h"
+#include "ov.h"
+#include "dNDArray.h"
+#include "fNDArray.h"
+#include "boolNDArray.h"
+#include "chNDArray.h"
+#include "int8NDArray.h"
+#include "int16NDArray.h"
+#include "int32NDArray.h"
+#include "int64NDArray.h"
+#include "uint8NDArray.h"
+#include "uint16NDArray.h"
+#include "uint32NDArray.h"
+#include "uint64NDArray.h"
+#include "quit.h"
+
+extern "C" mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
+
+// Below this many bytes the interpreter call a result takes costs more than the copy it saves.
+enum { HANDED_OVER_LEAST_BYTES = 32768 };
+
+// This build's complex layout: separate real and imaginary parts.
+static const bool INTERLEAVED = false;
+
+template <typename A>
+static octave_value uninitialised(const dim_vector& dv)
+{
+    return octave_value(A(dv));
+}
+
+static octave_value makeValue(const dim_vector& dv, int classId, size_t* elementBytes)
+{
+    switch (classId) {
+    case mxDOUBLE_CLASS: *elementBytes = 8; return uninitialised<NDArray>(dv);
+    case mxSINGLE_CLASS: *elementBytes = 4; return uninitialised<FloatNDArray>(dv);
+    case mxLOGICAL_CLASS: *elementBytes = 1; return uninitialised<boolNDArray>(dv);
+    case mxCHAR_CLASS: *elementBytes = 1; return octave_value(charNDArray(dv), '\'');
+    case mxINT8_CLASS: *elementBytes = 1; return uninitialised<int8NDArray>(dv);
+    case mxUINT8_CLASS: *elementBytes = 1; return uninitialised<uint8NDArray>(dv);
+    case mxINT16_CLASS: *elementBytes = 2; return uninitialised<int16NDArray>(dv);
+    case mxUINT16_CLASS: *elementBytes = 2; return uninitialised<uint16NDArray>(dv);
+    case mxINT32_CLASS: *elementBytes = 4; return uninitialised<int32NDArray>(dv);
+    case mxUINT32_CLASS: *elementBytes = 4; return uninitialised<uint32NDArray>(dv);
+    case mxINT64_CLASS: *elementBytes = 8; return uninitialised<int64NDArray>(dv);
+    case mxUINT64_CLASS: *elementBytes = 8; return uninitialised<uint64NDArray>(dv);
+    default: return octave_value();
+    }
+}
+
+static mxArray* createPublished(int ndim, const mwSize* dims, int classId)
+{
+    if (classId == mxLOGICAL_CLASS)
+        return mxCreateLogicalArray(ndim, dims);
+    if (classId == mxCHAR_CLASS)
+        return mxCreateCharArray(ndim, dims);
+    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxREAL);
+}
+
+// The wrapper through the class's own conversion, which puts what it returns
+// on the call's list; null when the interpreter refused.
+static mxArray* listed(mxArray* wrapper)
+{
+    mxArray* args[2] = { mxCreateString(mxGetClassName(wrapper)), wrapper };
+    mxArray* result = nullptr;
+    mexSetTrapFlag(1);
+    int rc = mexCallMATLAB(1, &result, 2, args, "builtin");
+    mexSetTrapFlag(0);
+    mxDestroyArray(args[0]);
+    return rc == 0 ? result : nullptr;
+}
+
+mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
+{
+    dim_vector dv;
+    dv.resize(ndim);
+    size_t elements = 1;
+    for (int i = 0; i < ndim; i++) {
+        dv(i) = (octave_idx_type)dims[i];
+        elements *= dims[i];
+    }
+    size_t elementBytes = 0;
+    octave_value value;
+    // A result goes through the interpreter: not while a signal waits to be
+    // acted on there, which would end the call from inside it.
+    bool quiet = !octave_signal_caught && !octave_interrupt_state;
+    if (nested || quiet)
+        value = makeValue(dv, classId, &elementBytes);
+    if (!value.is_defined() || (!nested && elements * elementBytes < HANDED_OVER_LEAST_BYTES))
+        return createPublished(ndim, dims, classId);
+    mxArray* wrapper = new mxArray(INTERLEAVED, value);
+    if (nested)
+        return wrapper;
+    mxArray* result = listed(wrapper);
+    delete wrapper;
+    return result ? result : createPublished(ndim, dims, classId);
+}
+
+#endif
