@@ -27,6 +27,11 @@ bool hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);
 // hands it over: `nested` when it goes into a cell or structure, else it is
 // the result itself. Null when no array could be made.
 extern "C" mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
+// A hold on the interpreter's value of `a`, whose element data is at `data`:
+// while held, that data stays there unchanged, whatever the caller does with
+// the value. Null when this host cannot hold it so.
+extern "C" void* hostHoldData(const mxArray* a, const void* data);
+extern "C" void hostReleaseData(void* hold);
 
 // The object-transfer image: one variable "t" written to `path` in a format
 // this host's load reads back (Octave's compressed binary format, which holds

@@ -1,21 +1,36 @@
 // Staging and keeping the data of in-place send buffers, per buffer id.
 #include "operations/send_buffer.h"
-#include "mex.h"
+#include "gateway/host.h"
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+// A large item left where it is, in a value the interpreter holds for us:
+// its bytes go at offset `at` of the block it was packed into.
+struct SharedPiece {
+    size_t at;
+    const char* data;
+    size_t bytes;
+    void* hold;
+};
+
+enum { KEPT_BUFFERS = 64, SHARED_PIECES = 8, SHARED_LEAST_BYTES = 65536, GATEWAY_FAILED = -100 };
+
 struct KeptBuffer {
     int bufid;        // 0: free entry
-    char* handed;     // the one fragment the library points into
+    bool handedOver;  // the library points into `handed` (and the pieces)
+    char* handed;
     size_t handedBytes;
     char* stage;      // items packed since the last hand-over
     size_t used, capacity;
+    // Only before the first hand-over (a few fragments, one per piece and
+    // one per run between them); they belong to `handed` after it.
+    SharedPiece pieces[SHARED_PIECES];
+    int pieceCount;
+    size_t pieceBytes;
 };
-
-enum { KEPT_BUFFERS = 64, GATEWAY_FAILED = -100 };
 static KeptBuffer keptBuffers[KEPT_BUFFERS];
 
 // pvm_getminfo reports a buffer's encoding in the library's own numbering,
@@ -56,8 +71,17 @@ bool isInPlaceBuffer(int bufid)
     return askedInPlace;
 }
 
+static void releasePieces(KeptBuffer* e)
+{
+    for (int i = 0; i < e->pieceCount; i++)
+        hostReleaseData(e->pieces[i].hold);
+    e->pieceCount = 0;
+    e->pieceBytes = 0;
+}
+
 static void freeEntry(KeptBuffer* e)
 {
+    releasePieces(e);
     free(e->handed);
     free(e->stage);
     memset(e, 0, sizeof *e);
@@ -110,13 +134,19 @@ static bool reserve(KeptBuffer* e, size_t more)
     return true;
 }
 
+// A later hand-over packs the whole message as one byte item, counted in an int.
+static bool fitsOneItem(const KeptBuffer* e, size_t more)
+{
+    return e->handedBytes + e->pieceBytes + e->used + more <= (size_t)INT_MAX;
+}
+
 static int stage(KeptBuffer* e, const void* data, int nitem, int stride, size_t size)
 {
     if (nitem < 0)
         return PvmBadParam;
     size_t bytes = (size_t)nitem * size;
-    if (e->handedBytes + e->used + bytes > (size_t)INT_MAX)
-        return PvmBadParam;  // the hand-over is one byte item, counted in an int
+    if (!fitsOneItem(e, bytes))
+        return PvmBadParam;
     if (!reserve(e, bytes)) {
         mexPrintf("vexa: could not keep the packed data\n");
         return GATEWAY_FAILED;
@@ -159,6 +189,24 @@ int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size
     return stage(e, data, nitem, stride, size);
 }
 
+int packArrayData(PackCall pack, const mxArray* owner, const void* data, int nitem, size_t size)
+{
+    KeptBuffer* e;
+    int staged = activeStaging(&e);
+    if (staged <= 0)
+        return staged == 0 ? pack(data, nitem, 1) : staged;
+    size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
+    if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)) {
+        void* hold = hostHoldData(owner, data);
+        if (hold) {
+            e->pieces[e->pieceCount++] = { e->used, (const char*)data, bytes, hold };
+            e->pieceBytes += bytes;
+            return 0;
+        }
+    }
+    return stage(e, data, nitem, 1, size);
+}
+
 int packStringItem(const char* text)
 {
     KeptBuffer* e;
@@ -173,45 +221,95 @@ int packStringItem(const char* text)
     return rc < 0 ? rc : stage(e, text, n, 1, 1);
 }
 
-// Packs `bytes` of `data` into buffer bufid as one item, leaving the active
-// send buffer as it was.
-static int packInto(int bufid, int active, char* data, size_t bytes)
+// Packs a block into the active send buffer, its pieces in their places:
+// one byte item per run and per piece.
+static int packSpans(const char* block, size_t bytes, const SharedPiece* pieces, int count)
 {
-    pvm_setsbuf(bufid);
-    int rc = pvm_pkbyte(data, (int)bytes, 1);
-    if (active != bufid)
+    size_t from = 0;
+    int rc = 0;
+    for (int i = 0; i < count && rc >= 0; i++) {
+        if (pieces[i].at > from)
+            rc = pvm_pkbyte((char*)block + from, (int)(pieces[i].at - from), 1);
+        if (rc >= 0)
+            rc = pvm_pkbyte((char*)pieces[i].data, (int)pieces[i].bytes, 1);
+        from = pieces[i].at;
+    }
+    if (rc >= 0 && bytes > from)
+        rc = pvm_pkbyte((char*)block + from, (int)(bytes - from), 1);
+    return rc < 0 ? rc : 0;
+}
+
+// Everything packed into the entry's buffer so far, in order, into buffer
+// `into`; then `active` is the active send buffer again.
+static int packEverything(const KeptBuffer* e, int into, int active)
+{
+    pvm_setsbuf(into);
+    int rc;
+    if (e->handedOver) {
+        rc = packSpans(e->handed, e->handedBytes, e->pieces, e->pieceCount);
+        if (rc >= 0)
+            rc = packSpans(e->stage, e->used, nullptr, 0);
+    } else {
+        rc = packSpans(e->stage, e->used, e->pieces, e->pieceCount);
+    }
+    if (active != into)
         pvm_setsbuf(active > 0 ? active : 0);
     return rc;
 }
 
-// The first hand-over gives the library the staged block itself. A later one
-// (more was packed after a send) cannot add a fragment per round, so the
-// buffer is made anew under the same id (the library gives the id just freed
-// to the next buffer it makes) and receives everything as one fragment.
+// The whole message as one block: handed part, pieces in their places, stage.
+static char* flatten(const KeptBuffer* e, size_t* total)
+{
+    *total = e->handedBytes + e->pieceBytes + e->used;
+    char* whole = (char*)malloc(*total ? *total : 1);
+    if (!whole)
+        return nullptr;
+    char* out = whole;
+    size_t from = 0;
+    for (int i = 0; i <= e->pieceCount; i++) {
+        size_t to = i < e->pieceCount ? e->pieces[i].at : e->handedBytes;
+        if (to > from)
+            memcpy(out, e->handed + from, to - from);
+        out += to - from;
+        from = to;
+        if (i < e->pieceCount) {
+            memcpy(out, e->pieces[i].data, e->pieces[i].bytes);
+            out += e->pieces[i].bytes;
+        }
+    }
+    if (e->used)
+        memcpy(out, e->stage, e->used);
+    return whole;
+}
+
+// The first hand-over gives the library the staged block itself (and the
+// pieces). A later one (more was packed after a send) cannot add fragments
+// per round, so the buffer is made anew under the same id (the library gives
+// the id just freed to the next buffer it makes) and receives everything as
+// one fragment.
 int handOverStaged(int bufid)
 {
     KeptBuffer* e = findEntry(bufid);
-    if (!e || e->used == 0)
+    if (!e || (e->used == 0 && (e->handedOver || e->pieceCount == 0)))
         return 0;
-    int active = pvm_getsbuf();
-    if (!e->handed) {
-        int rc = packInto(bufid, active, e->stage, e->used);
+    int active = pvm_getsbuf();  // the buffer may be made anew under its id: asked first
+    if (!e->handedOver) {
+        int rc = packEverything(e, bufid, active);
         if (rc < 0)
             return rc;
+        e->handedOver = true;
         e->handed = e->stage;
         e->handedBytes = e->used;
         e->stage = nullptr;
         e->used = e->capacity = 0;
         return 0;
     }
-    size_t total = e->handedBytes + e->used;
-    char* whole = (char*)malloc(total);
+    size_t total;
+    char* whole = flatten(e, &total);
     if (!whole) {
         mexPrintf("vexa: could not keep the packed data\n");
         return GATEWAY_FAILED;
     }
-    memcpy(whole, e->handed, e->handedBytes);
-    memcpy(whole + e->handedBytes, e->stage, e->used);
     int rc = pvm_freebuf(bufid);
     if (rc < 0) {
         free(whole);
@@ -227,13 +325,14 @@ int handOverStaged(int bufid)
         mexPrintf("vexa: the library could not rebuild in-place buffer %d; it is gone\n", bufid);
         return GATEWAY_FAILED;
     }
+    releasePieces(e);
     free(e->handed);
     free(e->stage);
     e->handed = whole;
     e->handedBytes = total;
     e->stage = nullptr;
     e->used = e->capacity = 0;
-    return packInto(bufid, active, whole, total);
+    return packEverything(e, bufid, active);
 }
 
 int rawCopyOfInPlace(int bufid)
@@ -245,14 +344,7 @@ int rawCopyOfInPlace(int bufid)
     if (copy <= 0)
         return copy < 0 ? copy : GATEWAY_FAILED;
     bufferMade(copy);
-    int active = pvm_getsbuf();
-    pvm_setsbuf(copy);
-    int rc = 0;
-    if (e && e->handedBytes)
-        rc = pvm_pkbyte(e->handed, (int)e->handedBytes, 1);
-    if (e && e->used && rc >= 0)
-        rc = pvm_pkbyte(e->stage, (int)e->used, 1);
-    pvm_setsbuf(active > 0 ? active : 0);
+    int rc = e ? packEverything(e, copy, pvm_getsbuf()) : 0;
     if (rc < 0) {
         pvm_freebuf(copy);
         bufferGone(copy);

@@ -5,13 +5,15 @@
 // on send once such a message holds a few dozen fragments (one per pack).
 // So for an in-place buffer every item is gathered, in the encoding's own
 // layout (native bytes, nothing between items), into a private block, and
-// the library holds exactly one fragment: the whole message so far, handed
-// over just before it is sent or stored. The data lives until the library
-// frees the buffer. Other encodings pack straight into the library.
+// the library holds one fragment: the whole message so far, handed over just
+// before it is sent or stored; a few large array items stay in the host's
+// values instead, a fragment each. The data lives until the library frees
+// the buffer. Other encodings pack straight into the library.
 //
 // Every operation that makes, frees or hands over buffers tells this unit;
 // nothing else touches the staged data.
 #pragma once
+#include "mex.h"
 #include <cstddef>
 
 typedef int (*PackCall)(const void* data, int nitem, int stride);
@@ -19,6 +21,10 @@ typedef int (*PackCall)(const void* data, int nitem, int stride);
 // Packs nitem items of `size` bytes, `stride` items apart, into the active
 // send buffer; the library's status, or -100 when no private copy could be made.
 int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size);
+// The same for the element data of host array `owner` (`data`, stride 1).
+// Into an in-place buffer a large item is not copied: the buffer holds the
+// host's value, which keeps that data unchanged, until the library frees it.
+int packArrayData(PackCall pack, const mxArray* owner, const void* data, int nitem, size_t size);
 // A zero-terminated string, as pvm_pkstr packs it (an int length, terminator
 // included, then the bytes).
 int packStringItem(const char* text);

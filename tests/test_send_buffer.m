@@ -61,6 +61,69 @@ rb = vexa(902, 'inplace_entry', idx, 0);
 check(rb > 0 && us >= 0 && isequal(got', [1 2 3]) && us2 == 0 && isequal(c, {'in', 'place'}), ...
       'an in-place buffer put in the mailbox is read back whole');
 vexa(903, 'inplace_entry', idx, 0);
+
+% Large items of an in-place message are read from the caller's arrays when
+% the message goes: what arrives is what was packed, whatever the caller did
+% with them in between, through resends, more packs and the mailbox's copy.
+big = (1:2e4)' / 7; ints = int32(1:3e4); keep = (1:2e4)' / 7; keepi = int32(1:3e4);  % not shared
+b = vexa(600, 2);
+vexa(706, big, 'big'); vexa(700, big, 2e4, 1); vexa(702, ints, 3e4, 1); vexa(706, {ints, 'tail'}, 'c');
+big(1) = -1; ints(:) = 0; clear big ints;
+function ok = big_items_back(keep, keepi)
+  [v, ~, s1] = vexa(707); [s2, col] = vexa(703, 2e4, 1); [s3, icol] = vexa(705, 3e4, 1); [c, ~, s4] = vexa(707);
+  ok = all([s1 s2 s3 s4] == 0) && isequal(v, keep) && isequal(col, keep) && isequal(icol, double(keepi')) ...
+       && isequal(c, {keepi, 'tail'});
+end
+via(b);
+check(big_items_back(keep, keepi), 'large in-place items arrive as packed, though the arrays changed and went');
+vexa(604, b);
+vexa(700, 7, 1, 1);
+via(b);
+ok = big_items_back(keep, keepi); [s7, seven] = vexa(703, 1, 1);
+check(ok && s7 >= 0 && seven == 7, 'resent after one more pack: the large items once more, then the new one');
+idx = vexa(901, 'inplace_entry', b, 0);
+vexa(902, 'inplace_entry', idx, 0);
+check(big_items_back(keep, keepi), 'the mailbox keeps a copy of the large items');
+vexa(903, 'inplace_entry', idx, 0);
+% More large items than are left in place: the rest are copied.
+parts = arrayfun(@(k) k * ones(1e4, 1), 1:12, 'UniformOutput', false);
+b = vexa(600, 2);
+for k = 1:12, vexa(706, parts{k}, ''); end
+parts = {}; via(b);
+ok = true;
+for k = 1:12, ok = ok && isequal(vexa(707), k * ones(1e4, 1)); end
+check(ok, 'twelve large items in one in-place message arrive in order');
+
+% Received arrays are the interpreter's own: of every class, alone and
+% nested, large and small, and a copy taken before a change keeps its value.
+values = {rand(300, 200), single(rand(1, 2e4)), int8(mod(1:5e4, 100)), uint64(1:5e3) * 2^40, ...
+          rand(2e4, 1) > 0.5, repmat('abc', 1, 2e4), rand(4, 5, 3), {rand(1, 3), int16(1:2e4), 'x', true(2)}, ...
+          struct('a', {1, 'two', rand(1e4, 1)}), zeros(0, 3), rand(1e4, 1) + 1i};
+for enc = 0:2
+  ok = true;
+  for k = 1:numel(values)
+    vexa(600, enc); vexa(706, values{k}, 'v'); vexa(800, w, 2);
+    vexa(809, w, 2, 30, 0);
+    [v, name, s] = vexa(707); status = vexa(707);
+    ok = ok && s == 0 && status == 0 && same_array(v, values{k});
+  end
+  check(ok, sprintf('arrays of every class arrive whole through a task and back (encoding %d)', enc));
+end
+vexa(600, 2); vexa(706, rand(1e5, 1), 'x'); vexa(800, w, 2); vexa(809, w, 2, 30, 0);
+v = vexa(707); copy = v; v(1) = 5; v(end) = 6;
+check(copy(1) ~= 5 && copy(end) ~= 6 && v(1) == 5 && numel(v) == 1e5, 'a copy of a received array keeps its value when the array changes');
+
+% Nothing of what goes through stays: 40 round trips of 4 MB each way.
+rss = 'str2double(regexp(fileread(''/proc/self/status''), ''VmRSS:\s+(\d+)'', ''tokens'', ''once''){1})';
+ask = @(code) [vexa(600, 0), vexa(706, code, ''), vexa(800, w, 3), vexa(809, w, 3, 30, 0), vexa(707)](end);
+x = rand(5e5, 1);
+for k = 1:45
+  if k == 6, kb = [resident_kb(), ask(rss)]; end
+  vexa(600, 2); vexa(706, x, 'x'); vexa(800, w, 2); vexa(809, w, 2, 30, 0);
+  v = vexa(707);
+end
+grown = [resident_kb(), ask(rss)] - kb;
+check(all(grown < 60e3) && isequal(v, x), sprintf('40 round trips of 4 MB grow neither task (%d and %d kB)', grown));
 vexa(600, 0);
 stop_workers(w);
 done_testing();

@@ -1,6 +1,6 @@
-// Host layer for GNU Octave 7: received arrays made as the interpreter's own.
+// Host layer for GNU Octave 7: arrays shared with the interpreter, not copied.
 //
-// An array made with mxCreate* is copied once more when the call returns
+// Received arrays are made as the interpreter's own. An array made with mxCreate* is copied once more when the call returns
 // (Octave builds its own array from it and frees the MEX one), after being
 // zero-filled when made. An mxArray wrapping an Octave value hands that value
 // over as it is. Such a wrapper inside a cell or structure is owned by its
@@ -9,6 +9,10 @@
 // interpreter gives back to mexCallMATLAB is put there: so a large result
 // passes once through the built-in conversion to its own class, which
 // returns its argument unchanged (the data is shared, not copied).
+//
+// Data sent in place is read by the library when the message goes, maybe
+// calls later: holding the interpreter's value keeps that data where it is
+// and unchanged (the interpreter copies a shared value before changing it).
 //
 // Built with VEXA_PUBLISHED_MEX only the published MEX calls are used.
 #ifdef VEXA_PUBLISHED_MEX
@@ -23,6 +27,17 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
     if (classId == mxCHAR_CLASS)
         return mxCreateCharArray(ndim, dims);
     return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxREAL);
+}
+
+void* hostHoldData(const mxArray* a, const void* data)
+{
+    (void)a; (void)data;
+    return nullptr;
+}
+
+void hostReleaseData(void* hold)
+{
+    (void)hold;
 }
 
 #else
@@ -46,7 +61,11 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
 #include "uint64NDArray.h"
 #include "quit.h"
 
-extern "C" mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
+extern "C" {
+mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
+void* hostHoldData(const mxArray* a, const void* data);
+void hostReleaseData(void* hold);
+}
 
 // Below this many bytes the interpreter call a result takes costs more than the copy it saves.
 enum { HANDED_OVER_LEAST_BYTES = 32768 };
@@ -125,6 +144,21 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
     mxArray* result = listed(wrapper);
     delete wrapper;
     return result ? result : createPublished(ndim, dims, classId);
+}
+
+// Only a value whose own storage is `data` is held: an array the call made
+// (a converted copy) would not keep it.
+void* hostHoldData(const mxArray* a, const void* data)
+{
+    octave_value value = a->as_octave_value();
+    if (value.mex_get_data() != data)
+        return nullptr;
+    return new octave_value(value);
+}
+
+void hostReleaseData(void* hold)
+{
+    delete (octave_value*)hold;
 }
 
 #endif
