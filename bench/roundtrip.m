@@ -102,22 +102,25 @@ if isempty(where)
   ntask = 14; count = 1000;
   [s, out] = system(sprintf('"%s/bench_c_roundtrip" fanin %d %d', build, ntask, count));
   c_rate = sscanf(out, '%f');
-  for fused = [0 1]
+  % The master reads with 801 + 707, with 2001, or many at a time with 2002.
+  for reader = 1:3
+    fused = reader > 1;
     [n, tids] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'fanin_worker.m'), ...
                                        num2str(count), num2str(fused)), 0, '', ntask);
     vexa(600, 0);
     t = tic;
     vexa(806, tids, 1);
-    for k = 1:ntask * count
-      if fused
-        vexa(2001, -1, 2);
-      else
-        vexa(801, -1, 2); vexa(707);
+    got = 0;
+    while got < ntask * count
+      switch reader
+        case 1, vexa(801, -1, 2); vexa(707); got = got + 1;
+        case 2, vexa(2001, -1, 2); got = got + 1;
+        case 3, got = got + numel(vexa(2002, -1, 2, 1000));
       end
     end
     rate = ntask * count / toc(t);
     printf('%-40s %-9s %-7s %9.0f %9s %9.0f %9s %6.2f\n', sprintf('fan-in %dx%d arrays, messages/s (%s)', ntask, count, ...
-           {'801/707', '2001'}{fused + 1}), 'default', 'default', rate, '-', c_rate, '-', rate / c_rate);
+           {'801/707', '2001', '2002'}{reader}), 'default', 'default', rate, '-', c_rate, '-', rate / c_rate);
     pause(1);
   end
 end

@@ -71,6 +71,7 @@ static constexpr CodeRow codeTable[] = {
     // Extensions of our own: a range apart from the library's codes.
     { 2000, "vexax_send_array", vexax_send_array, 3, 1 },
     { 2001, "vexax_recv_array", vexax_recv_array, 2, 5 },
+    { 2002, "vexax_recv_arrays", vexax_recv_arrays, 3, 5 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

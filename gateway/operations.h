@@ -35,7 +35,7 @@ VEXA_OP(vexae_upkarray_rest);
 // Module control.
 VEXA_OP(pvme_link); VEXA_OP(pvme_unlink);
 // Extensions: codes of our own, 2000 and up.
-VEXA_OP(vexax_send_array); VEXA_OP(vexax_recv_array);
+VEXA_OP(vexax_send_array); VEXA_OP(vexax_recv_array); VEXA_OP(vexax_recv_arrays);
 
 typedef void (*OperationFn)(int, mxArray*[], int, const mxArray*[]);
 

@@ -83,12 +83,15 @@
 ## 2000  send one array       tid(s), tag, value[, name[, enc]] status
 ## 2001  receive one array    tid, tag[, seconds]               value, name, status,
 ##                                                              source, tag
+## 2002  receive many arrays  tid, tag, most[, seconds]         values, names, status,
+##                                                              sources, tags
 ## @end group
 ## @end example
 ##
-## Waits (801, 809, 306, 902 with flag 32, 2001) end on Ctrl-C. Codes 2000 and
-## 2001 are extensions of this gateway; 2001 gives status 1 when no message
-## came in time.
+## Waits (801, 809, 306, 902 with flag 32, 2001, 2002) end on Ctrl-C. Codes
+## 2000 to 2002 are extensions of this gateway; 2001 and 2002 give status 1
+## when no message came in time. 2002 waits for the first message, then takes
+## those already waiting, up to @var{most}, and gives cells of their values.
 ##
 ## @example
 ## @group

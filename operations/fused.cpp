@@ -33,6 +33,20 @@ VEXA_OP(vexax_send_array)
     setScalar(s, rc > 0 ? 0 : rc);
 }
 
+// Seconds to wait from an optional input: none, NaN as 0, or negative: for ever (null).
+static struct timeval* waitLimit(int nrhs, const mxArray* prhs[], int k, struct timeval* limit)
+{
+    double seconds = nrhs > k ? argDouble(prhs[k]) : -1;
+    if (std::isnan(seconds))
+        seconds = 0;
+    if (seconds < 0)
+        return nullptr;
+    double whole = seconds > 2147483647.0 ? 2147483647.0 : seconds;
+    limit->tv_sec = (long)whole;
+    limit->tv_usec = (long)((whole - (double)limit->tv_sec) * 1e6);
+    return limit;
+}
+
 // [value, name, status, src, tag] = vexa(2001, tid, tag[, seconds]): waits
 // for a message (for ever without seconds or when they are negative), which
 // becomes the receive buffer, and unpacks one array. Status 0, 1 when no
@@ -42,18 +56,9 @@ VEXA_OP(vexax_recv_array)
     (void)nlhs;
     int tid = argInt(prhs[0]);
     int msgtag = argInt(prhs[1]);
-    double seconds = nrhs > 2 ? argDouble(prhs[2]) : -1;
-    if (std::isnan(seconds))
-        seconds = 0;
     mxArray* status = makeScalar(plhs, 2, 0);
     struct timeval limit;
-    bool timed = seconds >= 0;
-    if (timed) {
-        double whole = seconds > 2147483647.0 ? 2147483647.0 : seconds;
-        limit.tv_sec = (long)whole;
-        limit.tv_usec = (long)((whole - (double)limit.tv_sec) * 1e6);
-    }
-    int buf = receiveMessage(tid, msgtag, timed ? &limit : nullptr);
+    int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 2, &limit));
     int bytes = 0, src = 0, tag = 0;
     if (buf <= 0) {
         setScalar(status, buf == 0 ? NO_MESSAGE_IN_TIME : buf);
@@ -67,4 +72,76 @@ VEXA_OP(vexax_recv_array)
     }
     makeScalar(plhs, 3, src);
     makeScalar(plhs, 4, tag);
+}
+
+// [values, names, status, srcs, tags] = vexa(2002, tid, tag, most[, seconds]):
+// waits as 2001 for the first matching message, then takes those already
+// waiting, up to `most` in all, and unpacks one array from each (a receive
+// frees the buffer before it, so each is read as it comes): 1-by-n cells of
+// values and names (names only when asked for), rows of sources and tags.
+// The last one stays the receive buffer. Status 0, 1 when nothing came in
+// time (n is 0), or the first negative status (that value is empty, and the
+// messages after it are still taken).
+VEXA_OP(vexax_recv_arrays)
+{
+    int tid = argInt(prhs[0]);
+    int msgtag = argInt(prhs[1]);
+    int most = argInt(prhs[2]);
+    if (most < 1)
+        mexErrMsgTxt("vexax_recv_arrays(): the most messages to take must be 1 or more\n");
+    struct timeval limit;
+    int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
+    int status = buf == 0 ? NO_MESSAGE_IN_TIME : buf < 0 ? buf : 0;
+    int n = 0, capacity = 0;
+    mxArray** values = nullptr;
+    mxArray** names = nullptr;
+    double *srcs = nullptr, *tags = nullptr;
+    while (buf > 0) {
+        if (n == capacity) {
+            capacity = capacity ? 2 * capacity : 16;
+            values = (mxArray**)mxRealloc(values, capacity * sizeof *values);
+            names = (mxArray**)mxRealloc(names, capacity * sizeof *names);
+            srcs = (double*)mxRealloc(srcs, capacity * sizeof *srcs);
+            tags = (double*)mxRealloc(tags, capacity * sizeof *tags);
+        }
+        int bytes, tag, src;
+        pvm_bufinfo(buf, &bytes, &tag, &src);
+        char* name = nullptr;
+        values[n] = nullptr;
+        int rc = pvme_upkarray(&values[n], &name);
+        if (rc < 0 && status == 0)
+            status = rc;
+        names[n] = nlhs > 1 ? mxCreateString(name ? name : "") : nullptr;
+        if (name)
+            mxFree(name);
+        srcs[n] = src;
+        tags[n] = tag;
+        if (++n == most)
+            break;
+        // A receive that finds nothing frees the receive buffer too: the
+        // last message is set aside until another is found.
+        int previous = pvm_setrbuf(0);
+        buf = pvm_nrecv(tid, msgtag);
+        if (buf > 0) {
+            pvm_freebuf(previous);
+            afterReceive(previous, buf);
+        } else {
+            pvm_setrbuf(previous);
+            if (buf < 0 && status == 0)
+                status = buf;
+        }
+    }
+    plhs[0] = mxCreateCellMatrix(1, n);
+    if (nlhs > 1)
+        plhs[1] = mxCreateCellMatrix(1, n);
+    makeScalar(plhs, 2, status);
+    plhs[3] = mxCreateDoubleMatrix(1, n, mxREAL);
+    plhs[4] = mxCreateDoubleMatrix(1, n, mxREAL);
+    for (int k = 0; k < n; k++) {
+        mxSetCell(plhs[0], k, values[k]);
+        if (nlhs > 1)
+            mxSetCell(plhs[1], k, names[k]);
+        mxGetPr(plhs[3])[k] = srcs[k];
+        mxGetPr(plhs[4])[k] = tags[k];
+    }
 }

@@ -14,6 +14,8 @@ waits = {
   '809 with a ten-minute limit', 'vexa(809, -1, 4242, 600, 0)';
   '306 of a task that never joins', 'vexa(306, ''/bin/sleep'', ''60'', 0, '''', 1)';
   '902 waiting for a mailbox entry', 'vexa(902, ''vexa_never_put'', 0, 32)';
+  '2001 without a limit', 'vexa(2001, -1, 4242)';
+  '2002 without a limit', 'vexa(2002, -1, 4242, 10)';
 };
 for k = 1:rows(waits)
   [label, wait] = waits{k, :};

@@ -92,6 +92,28 @@ out = evalc('[got, name, us] = vexa(2001, -1, 9, 5);');
 check(us < 0 && isempty(got) && ~isempty(out), '2001 of a message that holds no array block: a negative status and the line');
 s = vexa(2000, 0, 9, 1);
 check(s < 0, '2000 to no task: the library''s status');
+
+% 2002: the first message waited for, then those already there, each unpacked.
+for k = 1:4, vexa(2000, me, 9, k * 10, sprintf('n%d', k)); end
+vexa(2000, me, 9, 1:100, 'n5');
+[v, names, us, src, tags] = vexa(2002, -1, 9, 3, 10);
+check(us == 0 && isequal(v, {10, 20, 30}) && isequal(names, {'n1', 'n2', 'n3'}) && isequal(src, [me me me]) ...
+      && isequal(tags, [9 9 9]), '2002 takes at most the count asked for, in order');
+[v, ~, us] = vexa(2002, -1, 9, 100, 10);
+[s606, bytes] = vexa(606, vexa(603));
+check(us == 0 && isequal(v, {40, 1:100}) && s606 == 0 && bytes > 800, ...
+      '2002 takes what is waiting, not more, and the last message stays the receive buffer');
+[v, names, us, src] = vexa(2002, -1, 9, 100, 0.2);
+check(us == 1 && iscell(v) && isempty(v) && isempty(names) && isempty(src), '2002: status 1 and nothing when no message comes in time');
+vexa(2000, me, 9, 'a'); vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(800, me, 9); vexa(2000, me, 9, {'c'});
+pause(0.2);
+out = evalc('[v, ~, us] = vexa(2002, -1, 9, 10, 5);');
+check(us < 0 && numel(v) == 3 && strcmp(v{1}, 'a') && isempty(v{2}) && isequal(v{3}, {'c'}) && ~isempty(out), ...
+      '2002: a message without an array block gives its status and an empty value, the others are read');
+vexa(2000, me, 9, 1);
+err = error_of(@() vexa(2002, -1, 9, 0));
+[v, ~, us] = vexa(2002, -1, 9, 1, 5);
+check(~isempty(strfind(err, '1 or more')) && us == 0 && isequal(v, {1}), '2002 refuses a count below 1 and leaves the message');
 vexa(600, 0);
 stop_workers(w);
 done_testing();

@@ -36,6 +36,7 @@ int pvmepkfile(const mxArray* array);
 int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft);
 
 // One whole array into the active send buffer, one out of the receive buffer
-// (the result slot gets an empty double when it fails): 0 or a negative status.
+// (the result slot, null or an array before, gets an empty double when it
+// fails): 0 or a negative status.
 int pvme_pkarray(const mxArray* array, const char* name);
 int pvme_upkarray(mxArray** result, char** name);

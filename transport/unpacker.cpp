@@ -460,8 +460,11 @@ int pvme_upkarray(mxArray** result, char** name)
 {
     startMessage();
     int rc = pvmeupkrecall(result, name, 0);
-    if (rc != 0)
+    if (rc != 0) {
         mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
+        if (!*result)  // a name that failed leaves nothing made
+            *result = mxCreateDoubleMatrix(0, 0, mxREAL);
+    }
     return rc;
 }
 
