@@ -1,5 +1,6 @@
 % Benchmark task: answers each message in kind. Tag 100 + 10 * mode + encoding:
-% mode 1 typed (an int count, then doubles), mode 2 one whole array; 999 stops.
+% mode 1 typed (an int count, then doubles), mode 2 one whole array, mode 3
+% one whole array answered in one call (2000); 999 stops.
 crash_dumps_octave_core(false);  % a halt ends workers with SIGTERM: no core file in $HOME
 addpath(getenv('VEXA_MEX_DIR'));
 parent = vexa(401);
@@ -18,9 +19,13 @@ while true
     [~, n] = vexa(705, 1, 1);
     [~, data] = vexa(703, n, 1);
     vexa(600, encoding); vexa(702, n, 1, 1); vexa(700, data, n, 1);
-  else
+  elseif mode == 2
     [value, name] = vexa(707);
     vexa(600, encoding); vexa(706, value, name);
+  else
+    [value, name] = vexa(707);
+    vexa(2000, parent, 2, value, name, encoding);
+    continue;
   end
   vexa(800, parent, 2);
 end

@@ -62,7 +62,7 @@ for frag = [0 65536]
       [enc, ename] = encodings{e, :};
       for count = sizes
         if count == 1e7 && (~direct || enc == 0), continue; end   % the big one: direct route, raw and in place
-        reps = max(3, min(200, round(2e6 / max(count, 1e4))));
+        reps = max(10, min(200, round(2e6 / max(count, 1e4))));   % large ones: past the first allocations
         x = rand(count, 1);
         [c(1), c(2)] = c_trips(build, enc, direct, count, reps);
         [v(1), v(2)] = trips(tid, 110 + enc, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
@@ -107,6 +107,7 @@ if isempty(where)
     fused = reader > 1;
     [n, tids] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'fanin_worker.m'), ...
                                        num2str(count), num2str(fused)), 0, '', ntask);
+    pause(1);   % the workers settle in before the clock starts
     vexa(600, 0);
     t = tic;
     vexa(806, tids, 1);

@@ -1,14 +1,15 @@
 // Host layer for GNU Octave 7: arrays shared with the interpreter, not copied.
 //
-// Received arrays are made as the interpreter's own. An array made with mxCreate* is copied once more when the call returns
-// (Octave builds its own array from it and frees the MEX one), after being
-// zero-filled when made. An mxArray wrapping an Octave value hands that value
-// over as it is. Such a wrapper inside a cell or structure is owned by its
-// container; one handed out as the result itself must be on the call's list
-// of arrays, or it and its data would never be freed, and only what the
-// interpreter gives back to mexCallMATLAB is put there: so a large result
-// passes once through the built-in conversion to its own class, which
-// returns its argument unchanged (the data is shared, not copied).
+// Received arrays are made as the interpreter's own. An array made with
+// mxCreate* is zero-filled, then copied once more when the call returns
+// (Octave builds its own array from it and frees the MEX one). An mxArray
+// wrapping an Octave value hands that value over as it is. Such a wrapper
+// inside a cell or structure is owned by its container; one handed out as
+// the result itself must be on the call's list of arrays, or it and its data
+// would never be freed, and only what the interpreter gives back to
+// mexCallMATLAB is put there: so a large result passes once through the
+// built-in conversion to its own class, which returns its argument unchanged
+// (the data is shared, not copied).
 //
 // Data sent in place is read by the library when the message goes, maybe
 // calls later: holding the interpreter's value keeps that data where it is
@@ -19,31 +20,10 @@
 
 #include "gateway/host.h"
 
-mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
-{
-    (void)nested;
-    if (classId == mxLOGICAL_CLASS)
-        return mxCreateLogicalArray(ndim, dims);
-    if (classId == mxCHAR_CLASS)
-        return mxCreateCharArray(ndim, dims);
-    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxREAL);
-}
-
-void* hostHoldData(const mxArray* a, const void* data)
-{
-    (void)a; (void)data;
-    return nullptr;
-}
-
-void hostReleaseData(void* hold)
-{
-    (void)hold;
-}
-
 #else
 
 // Octave's own mxArray class, not the opaque type of mex.h: this file cannot
-// include mex.h (nor host.h), so the one function it gives is declared here.
+// include mex.h (nor host.h), so the functions it gives are declared here.
 #include "mxarray.h"
 #include "mexproto.h"
 #include "ov.h"
@@ -66,6 +46,38 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
 void* hostHoldData(const mxArray* a, const void* data);
 void hostReleaseData(void* hold);
 }
+
+#endif
+
+static mxArray* createPublished(int ndim, const mwSize* dims, int classId)
+{
+    if (classId == mxLOGICAL_CLASS)
+        return mxCreateLogicalArray(ndim, dims);
+    if (classId == mxCHAR_CLASS)
+        return mxCreateCharArray(ndim, dims);
+    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxREAL);
+}
+
+#ifdef VEXA_PUBLISHED_MEX
+
+mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
+{
+    (void)nested;
+    return createPublished(ndim, dims, classId);
+}
+
+void* hostHoldData(const mxArray* a, const void* data)
+{
+    (void)a; (void)data;
+    return nullptr;
+}
+
+void hostReleaseData(void* hold)
+{
+    (void)hold;
+}
+
+#else
 
 // Below this many bytes the interpreter call a result takes costs more than the copy it saves.
 enum { HANDED_OVER_LEAST_BYTES = 32768 };
@@ -96,15 +108,6 @@ static octave_value makeValue(const dim_vector& dv, int classId, size_t* element
     case mxUINT64_CLASS: *elementBytes = 8; return uninitialised<uint64NDArray>(dv);
     default: return octave_value();
     }
-}
-
-static mxArray* createPublished(int ndim, const mwSize* dims, int classId)
-{
-    if (classId == mxLOGICAL_CLASS)
-        return mxCreateLogicalArray(ndim, dims);
-    if (classId == mxCHAR_CLASS)
-        return mxCreateCharArray(ndim, dims);
-    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxREAL);
 }
 
 // The wrapper through the class's own conversion, which puts what it returns
