@@ -1,5 +1,6 @@
 // Typed pack and unpack: numeric vectors as doubles, ints or floats, and strings.
 #include "gateway/args.h"
+#include "gateway/host.h"
 #include "gateway/operations.h"
 #include "operations/send_buffer.h"
 #include "operations/message_size.h"
@@ -192,8 +193,16 @@ VEXA_OP(vexa_upkdouble)
     if (!checkSelection(status, asDouble.unpackName, nitem, stride, true, asDouble.size))
         return;
     size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
-    plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
-    setScalar(status, pvm_upkdouble(mxGetPr(plhs[1]), nitem, stride));
+    // Items one after another fill the whole column: no zero fill first,
+    // unless the library stops short.
+    mwSize dims[2] = { (mwSize)span, 1 };
+    plhs[1] = stride == 1 ? hostCreateFullArray(2, dims, mxDOUBLE_CLASS, false) : nullptr;
+    if (!plhs[1])
+        plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
+    int rc = pvm_upkdouble(mxGetPr(plhs[1]), nitem, stride);
+    if (rc < 0 && stride == 1)
+        memset(mxGetPr(plhs[1]), 0, span * sizeof(double));
+    setScalar(status, rc);
 }
 
 static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedType* type)

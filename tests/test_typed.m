@@ -54,6 +54,10 @@ check(isequal(col, [1; 3; 5]), 'packs elements 1, 3 and 5');
 vexa(600, 0); vexa(700, [10 20 30], 3, 1); readback();
 [s, col] = vexa(703, 3, 2);
 check(s == 0 && isequal(col, [10; 0; 20; 0; 30]), '703 stride 2 spreads the items with zeros between');
+% A read that runs out of message part way gives zeros, not what the memory held.
+vexa(600, 0); vexa(702, int32([1 2 3]), 3, 1); vexa(700, rand(1, 5e4), 5e4, 1); readback();
+vexa(705, 3, 1); out = evalc('[s, col] = vexa(703, 5e4 + 1, 1);');
+check(s < 0 && numel(col) == 5e4 + 1 && ~any(col), '703 stopped short by the end of the message: a column of zeros');
 vexa(600, 0); vexa(702, int32([4 5 6]), 3, 1); readback();
 [s, col] = vexa(705, 2, 2);
 check(s == 0 && isequal(col, [4; 0; 5]), '705 stride 2');
