@@ -119,26 +119,22 @@ function varargout = vexa_cellfun (fun, varargin)
         endif
       endif
     endfor
-    ## Results: all that have come, so that none waiting here has its item
-    ## taken for one over its time.
-    wait = 0.25;
+    ## Results: all that have come, in one call, so that none waiting here
+    ## has its item taken for one over its time.
+    [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, 0.25);
     failed = false;
-    while (! failed)
-      [m, ~, status, src] = vexa (2001, -1, RESULT, wait);
-      if (status != 0)
-        break;
-      endif
-      wait = 0;
+    for r = 1:numel (results)
+      m = results{r};
       if (isstruct (m) && isfield (m, "call") && m.call == call)
         out(m.ids, :) = m.out;
         err(m.ids) = m.err;
         done(m.ids) = true;
-        if (any (workers == src))
-          held{workers == src} = [];
+        if (any (workers == srcs(r)))
+          held{workers == srcs(r)} = [];
         endif
-        failed = isempty (opts.ErrorHandler) && any (! cellfun (@isempty, m.err));
+        failed = failed || (isempty (opts.ErrorHandler) && any (! cellfun (@isempty, m.err)));
       endif
-    endwhile
+    endfor
     if (failed)
       break;                             # cellfun stops at the first error
     endif
