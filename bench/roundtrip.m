@@ -17,14 +17,18 @@ octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
 encodings = {0, 'default'; 1, 'raw'; 2, 'in place'};
 quick = ~isempty(getenv('VEXA_BENCH_QUICK'));
 
-function [med, low] = trips(tid, tag, pack, unpack, reps)
-  times = zeros(1, reps + 1);
-  for r = 1:reps + 1
+% Medians and minimums of `reps` trips after untimed ones: the first trips
+% of a large size run while the allocator of each side still grows its heap
+% (the C program reuses one buffer), so they would measure that instead.
+function [med, low] = trips(tid, tag, pack, unpack, reps, count)
+  warm = 1 + 9 * (nargin > 5 && count >= 1e5);
+  times = zeros(1, reps + warm);
+  for r = 1:reps + warm
     t = tic;
     pack(); vexa(800, tid, tag); vexa(801, tid, 2); unpack();
     times(r) = toc(t) * 1000;
   end
-  med = median(times(2:end)); low = min(times(2:end));
+  med = median(times(warm + 1:end)); low = min(times(warm + 1:end));
 end
 
 function [med, low] = c_trips(build, encoding, direct, count, reps)
@@ -62,13 +66,13 @@ for frag = [0 65536]
       [enc, ename] = encodings{e, :};
       for count = sizes
         if count == 1e7 && (~direct || enc == 0), continue; end   % the big one: direct route, raw and in place
-        reps = max(10, min(200, round(2e6 / max(count, 1e4))));   % large ones: past the first allocations
+        reps = max(10, min(200, round(2e6 / max(count, 1e4))));
         x = rand(count, 1);
         [c(1), c(2)] = c_trips(build, enc, direct, count, reps);
         [v(1), v(2)] = trips(tid, 110 + enc, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
-                             @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps);
+                             @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps, count);
         row(sprintf('typed, %g doubles (700/703)%s', count, fragtxt), ename, route, v, c);
-        [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps);
+        [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps, count);
         row(sprintf('array, %g doubles (706/707)%s', count, fragtxt), ename, route, v, c);
         if count == 1
           times = zeros(1, reps + 1);
@@ -83,10 +87,10 @@ for frag = [0 65536]
     if direct && ~frag
       for N = [1e2 1e3 1e4]
         cellv = num2cell(rand(1, N));
-        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), 5);
+        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), 10);
         row(sprintf('cell of %g doubles, us per element', N), 'default', route, v * 1000 / N, []);
         st = struct('a', num2cell(1:N), 'b', 'xy', 'c', {{1}}, 'd', int8(1), 'e', single(2));
-        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), 5);
+        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), 10);
         row(sprintf('1-by-%g struct, 5 fields, us per value', N), 'default', route, v * 1000 / (5 * N), []);
       end
     end
