@@ -17,18 +17,25 @@ octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
 encodings = {0, 'default'; 1, 'raw'; 2, 'in place'};
 quick = ~isempty(getenv('VEXA_BENCH_QUICK'));
 
-% Medians and minimums of `reps` trips after untimed ones: the first trips
-% of a large size run while the allocator of each side still grows its heap
-% (the C program reuses one buffer), so they would measure that instead.
+% Medians and minimums of `reps` trips after untimed ones (the first trips
+% open routes and grow heaps). What arrives is kept in a variable until the
+% next trip, as a program keeps what it receives: a large array dropped at
+% once has the allocator hand its memory back, and fault it in again on the
+% next trip, which would be measured instead.
 function [med, low] = trips(tid, tag, pack, unpack, reps, count)
   warm = 1 + 9 * (nargin > 5 && count >= 1e5);
   times = zeros(1, reps + warm);
   for r = 1:reps + warm
     t = tic;
-    pack(); vexa(800, tid, tag); vexa(801, tid, 2); unpack();
+    pack(); vexa(800, tid, tag); vexa(801, tid, 2); got = unpack();
     times(r) = toc(t) * 1000;
   end
   med = median(times(warm + 1:end)); low = min(times(warm + 1:end));
+end
+
+function column = typed_column(count)
+  vexa(705, 1, 1);
+  [~, column] = vexa(703, count, 1);
 end
 
 function [med, low] = c_trips(build, encoding, direct, count, reps)
@@ -70,7 +77,7 @@ for frag = [0 65536]
         x = rand(count, 1);
         [c(1), c(2)] = c_trips(build, enc, direct, count, reps);
         [v(1), v(2)] = trips(tid, 110 + enc, @() (vexa(600, enc) + vexa(702, count, 1, 1) + vexa(700, x, count, 1)), ...
-                             @() (vexa(705, 1, 1) + vexa(703, count, 1)), reps, count);
+                             @() typed_column(count), reps, count);
         row(sprintf('typed, %g doubles (700/703)%s', count, fragtxt), ename, route, v, c);
         [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps, count);
         row(sprintf('array, %g doubles (706/707)%s', count, fragtxt), ename, route, v, c);
