@@ -122,13 +122,15 @@ if isempty(where)
     vexa(600, 0);
     t = tic;
     vexa(806, tids, 1);
-    got = 0;
-    while got < ntask * count
-      switch reader
-        case 1, vexa(801, -1, 2); vexa(707); got = got + 1;
-        case 2, vexa(2001, -1, 2); got = got + 1;
-        case 3, got = got + numel(vexa(2002, -1, 2, 1000));
-      end
+    total = ntask * count;
+    switch reader   % a loop each: the interpreter's cost per message is part of the figure
+      case 1
+        for k = 1:total, vexa(801, -1, 2); vexa(707); end
+      case 2
+        for k = 1:total, vexa(2001, -1, 2); end
+      case 3
+        got = 0;
+        while got < total, got = got + numel(vexa(2002, -1, 2, 1000)); end
     end
     rate = ntask * count / toc(t);
     printf('%-40s %-9s %-7s %9.0f %9s %9.0f %9s %6.2f\n', sprintf('fan-in %dx%d arrays, messages/s (%s)', ntask, count, ...
