@@ -103,6 +103,7 @@ function varargout = vexa_cellfun (fun, varargin)
   since = zeros (numel (workers), 2);   # when each worker got its items, when it was sent anything
   started = tic ();
   shown = 0;
+  bad = Inf;                             # the first item that failed
   while (! all (done))
     ## Hand out to every free worker.
     for w = 1:numel (workers)
@@ -122,21 +123,26 @@ function varargout = vexa_cellfun (fun, varargin)
     ## Results: all that have come, in one call, so that none waiting here
     ## has its item taken for one over its time.
     [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, 0.25);
-    failed = false;
     for r = 1:numel (results)
       m = results{r};
       if (isstruct (m) && isfield (m, "call") && m.call == call)
         out(m.ids, :) = m.out;
         err(m.ids) = m.err;
         done(m.ids) = true;
+        bad = min ([bad; m.ids(! cellfun (@isempty, m.err))(:)]);
         if (any (workers == srcs(r)))
           held{workers == srcs(r)} = [];
         endif
-        failed = failed || (isempty (opts.ErrorHandler) && any (! cellfun (@isempty, m.err)));
       endif
     endfor
-    if (failed)
-      break;                             # cellfun stops at the first error
+    ## cellfun stops at the first item that fails: without a handler that
+    ## one's error is raised once every item before it is done, and no item
+    ## after it is handed out any more.
+    if (isempty (opts.ErrorHandler) && bad <= n)
+      queue = queue(cellfun (@(ids) min (ids) < bad, queue));
+      if (all (done(1:bad - 1)))
+        break;
+      endif
     endif
     ## A worker busy for long is sent a word (which it skips): should its
     ## host's daemon be dead, only something sent there has the daemons
@@ -174,6 +180,7 @@ function varargout = vexa_cellfun (fun, varargin)
           err{k} = struct ("message", sprintf ("item %d took more than %g s, twice", k, opts.Timeout), ...
                            "identifier", "vexa:timeout");
           done(k) = true;
+          bad = min (bad, k);
         endfor
         ids = ids(tries(ids) <= 1);
       endif

@@ -34,6 +34,10 @@ check(isequal(m, [1 -1]) && isequal(s, [3 5]), 'several outputs, as cellfun');
 err = [];
 try, vexa_cellfun(@(x) error('my:id', 'bad item %d', x), {1, 2, 3}, opts{:}); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'my:id') && strcmp(err.message, 'bad item 1'), 'an error in fun is raised here with its identifier');
+% The first item's error, as cellfun gives it, even when a later one fails first.
+err = [];
+try, vexa_cellfun(@fail_after, {1, 2, 3}, {1, 0, 0}, opts{:}, 'ChunkSize', 1); catch err, end
+check(~isempty(err) && strcmp(err.message, 'bad item 1'), 'the first failing item''s error is raised, not the first to come back');
 err = [];
 try, vexa_cellfun(@(x) [x x], {1, 2}, opts{:}); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:nonUniform'), 'a non-scalar output with UniformOutput true');
