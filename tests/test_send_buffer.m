@@ -114,7 +114,7 @@ v = vexa(707); copy = v; v(1) = 5; v(end) = 6;
 check(copy(1) ~= 5 && copy(end) ~= 6 && v(1) == 5 && numel(v) == 1e5, 'a copy of a received array keeps its value when the array changes');
 
 % Nothing of what goes through stays: 40 round trips of 4 MB each way.
-% (AddressSanitizer keeps freed memory aside for a while: not measured there.)
+% (The address sanitizer keeps freed memory aside for a while: not measured there.)
 if isempty(strfind(getenv('VEXA_SANITIZE'), 'address'))
   rss = 'str2double(regexp(fileread(''/proc/self/status''), ''VmRSS:\s+(\d+)'', ''tokens'', ''once''){1})';
   ask = @(code) [vexa(600, 0), vexa(706, code, ''), vexa(800, w, 3), vexa(809, w, 3, 30, 0), vexa(707)](end);
@@ -127,7 +127,7 @@ if isempty(strfind(getenv('VEXA_SANITIZE'), 'address'))
   grown = [resident_kb(), ask(rss)] - kb;
   check(all(grown < 60e3) && isequal(v, x), sprintf('40 round trips of 4 MB grow neither task (%d and %d kB)', grown));
 else
-  printf('skip 40 round trips of 4 MB grow neither task (not under AddressSanitizer)\n');
+  printf('skip 40 round trips of 4 MB grow neither task (not measured under the address sanitizer)\n');
 end
 vexa(600, 0);
 stop_workers(w);
