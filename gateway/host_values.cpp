@@ -91,23 +91,39 @@ static octave_value uninitialised(const dim_vector& dv)
     return octave_value(A(dv));
 }
 
-static octave_value makeValue(const dim_vector& dv, int classId, size_t* elementBytes)
+static octave_value uninitialisedChars(const dim_vector& dv)
 {
-    switch (classId) {
-    case mxDOUBLE_CLASS: *elementBytes = 8; return uninitialised<NDArray>(dv);
-    case mxSINGLE_CLASS: *elementBytes = 4; return uninitialised<FloatNDArray>(dv);
-    case mxLOGICAL_CLASS: *elementBytes = 1; return uninitialised<boolNDArray>(dv);
-    case mxCHAR_CLASS: *elementBytes = 1; return octave_value(charNDArray(dv), '\'');
-    case mxINT8_CLASS: *elementBytes = 1; return uninitialised<int8NDArray>(dv);
-    case mxUINT8_CLASS: *elementBytes = 1; return uninitialised<uint8NDArray>(dv);
-    case mxINT16_CLASS: *elementBytes = 2; return uninitialised<int16NDArray>(dv);
-    case mxUINT16_CLASS: *elementBytes = 2; return uninitialised<uint16NDArray>(dv);
-    case mxINT32_CLASS: *elementBytes = 4; return uninitialised<int32NDArray>(dv);
-    case mxUINT32_CLASS: *elementBytes = 4; return uninitialised<uint32NDArray>(dv);
-    case mxINT64_CLASS: *elementBytes = 8; return uninitialised<int64NDArray>(dv);
-    case mxUINT64_CLASS: *elementBytes = 8; return uninitialised<uint64NDArray>(dv);
-    default: return octave_value();
-    }
+    return octave_value(charNDArray(dv), '\'');
+}
+
+// The classes made as the interpreter's own: bytes per element, and the maker.
+struct OwnClass {
+    int classId;
+    size_t elementBytes;
+    octave_value (*make)(const dim_vector& dv);
+};
+
+static const OwnClass ownClasses[] = {
+    { mxDOUBLE_CLASS, 8, uninitialised<NDArray> },
+    { mxSINGLE_CLASS, 4, uninitialised<FloatNDArray> },
+    { mxLOGICAL_CLASS, 1, uninitialised<boolNDArray> },
+    { mxCHAR_CLASS, 1, uninitialisedChars },
+    { mxINT8_CLASS, 1, uninitialised<int8NDArray> },
+    { mxUINT8_CLASS, 1, uninitialised<uint8NDArray> },
+    { mxINT16_CLASS, 2, uninitialised<int16NDArray> },
+    { mxUINT16_CLASS, 2, uninitialised<uint16NDArray> },
+    { mxINT32_CLASS, 4, uninitialised<int32NDArray> },
+    { mxUINT32_CLASS, 4, uninitialised<uint32NDArray> },
+    { mxINT64_CLASS, 8, uninitialised<int64NDArray> },
+    { mxUINT64_CLASS, 8, uninitialised<uint64NDArray> },
+};
+
+static const OwnClass* ownClass(int classId)
+{
+    for (const OwnClass& c : ownClasses)
+        if (c.classId == classId)
+            return &c;
+    return nullptr;
 }
 
 // The wrapper through the class's own conversion, which puts what it returns
@@ -125,23 +141,22 @@ static mxArray* listed(mxArray* wrapper)
 
 mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
 {
+    const OwnClass* own = ownClass(classId);
+    size_t elements = 1;
+    for (int i = 0; i < ndim; i++)
+        elements *= dims[i];
+    // A result goes through the interpreter: only when it is large enough to
+    // pay for that, and not while a signal waits to be acted on there, which
+    // would end the call from inside it.
+    bool worthIt = own && elements * own->elementBytes >= HANDED_OVER_LEAST_BYTES
+                   && !octave_signal_caught && !octave_interrupt_state;
+    if (!own || !(nested || worthIt))
+        return createPublished(ndim, dims, classId);
     dim_vector dv;
     dv.resize(ndim);
-    size_t elements = 1;
-    for (int i = 0; i < ndim; i++) {
+    for (int i = 0; i < ndim; i++)
         dv(i) = (octave_idx_type)dims[i];
-        elements *= dims[i];
-    }
-    size_t elementBytes = 0;
-    octave_value value;
-    // A result goes through the interpreter: not while a signal waits to be
-    // acted on there, which would end the call from inside it.
-    bool quiet = !octave_signal_caught && !octave_interrupt_state;
-    if (nested || quiet)
-        value = makeValue(dv, classId, &elementBytes);
-    if (!value.is_defined() || (!nested && elements * elementBytes < HANDED_OVER_LEAST_BYTES))
-        return createPublished(ndim, dims, classId);
-    mxArray* wrapper = new mxArray(INTERLEAVED, value);
+    mxArray* wrapper = new mxArray(INTERLEAVED, own->make(dv));
     if (nested)
         return wrapper;
     mxArray* result = listed(wrapper);

@@ -92,30 +92,29 @@ VEXA_OP(vexax_recv_arrays)
     struct timeval limit;
     int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
     int status = buf == 0 ? NO_MESSAGE_IN_TIME : buf < 0 ? buf : 0;
+    struct Taken {
+        mxArray* value;
+        mxArray* name;
+        int src, tag;
+    };
+    Taken* taken = nullptr;
     int n = 0, capacity = 0;
-    mxArray** values = nullptr;
-    mxArray** names = nullptr;
-    double *srcs = nullptr, *tags = nullptr;
     while (buf > 0) {
         if (n == capacity) {
             capacity = capacity ? 2 * capacity : 16;
-            values = (mxArray**)mxRealloc(values, capacity * sizeof *values);
-            names = (mxArray**)mxRealloc(names, capacity * sizeof *names);
-            srcs = (double*)mxRealloc(srcs, capacity * sizeof *srcs);
-            tags = (double*)mxRealloc(tags, capacity * sizeof *tags);
+            taken = (Taken*)mxRealloc(taken, capacity * sizeof *taken);
         }
-        int bytes, tag, src;
-        pvm_bufinfo(buf, &bytes, &tag, &src);
+        Taken* t = &taken[n];
+        int bytes;
+        pvm_bufinfo(buf, &bytes, &t->tag, &t->src);
         char* name = nullptr;
-        values[n] = nullptr;
-        int rc = pvme_upkarray(&values[n], &name);
+        t->value = nullptr;
+        int rc = pvme_upkarray(&t->value, &name);
         if (rc < 0 && status == 0)
             status = rc;
-        names[n] = nlhs > 1 ? mxCreateString(name ? name : "") : nullptr;
+        t->name = nlhs > 1 ? mxCreateString(name ? name : "") : nullptr;
         if (name)
             mxFree(name);
-        srcs[n] = src;
-        tags[n] = tag;
         if (++n == most)
             break;
         // A receive that finds nothing frees the receive buffer too: the
@@ -138,10 +137,10 @@ VEXA_OP(vexax_recv_arrays)
     plhs[3] = mxCreateDoubleMatrix(1, n, mxREAL);
     plhs[4] = mxCreateDoubleMatrix(1, n, mxREAL);
     for (int k = 0; k < n; k++) {
-        mxSetCell(plhs[0], k, values[k]);
+        mxSetCell(plhs[0], k, taken[k].value);
         if (nlhs > 1)
-            mxSetCell(plhs[1], k, names[k]);
-        mxGetPr(plhs[3])[k] = srcs[k];
-        mxGetPr(plhs[4])[k] = tags[k];
+            mxSetCell(plhs[1], k, taken[k].name);
+        mxGetPr(plhs[3])[k] = taken[k].src;
+        mxGetPr(plhs[4])[k] = taken[k].tag;
     }
 }

@@ -195,8 +195,10 @@ int packArrayData(PackCall pack, const mxArray* owner, const void* data, int nit
     int staged = activeStaging(&e);
     if (staged <= 0)
         return staged == 0 ? pack(data, nitem, 1) : staged;
+    // Complex parts are this host's copies, made for the call: never shared.
     size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
-    if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)) {
+    if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)
+        && !mxIsComplex(owner)) {
         void* hold = hostHoldData(owner, data);
         if (hold) {
             e->pieces[e->pieceCount++] = { e->used, (const char*)data, bytes, hold };

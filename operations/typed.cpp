@@ -143,9 +143,9 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
         convertArray(type, a, n, temp);
         block = temp;
     }
-    bool shared = !temp && stride == 1 && !mxIsComplex(a);
-    setScalar(status, shared ? packArrayData(type->pack, a, block, nitem, type->size)
-                             : packItem(type->pack, block, nitem, stride, type->size));
+    bool fromArray = !temp && stride == 1;
+    setScalar(status, fromArray ? packArrayData(type->pack, a, block, nitem, type->size)
+                                : packItem(type->pack, block, nitem, stride, type->size));
     if (temp)
         mxFree(temp);
 }

@@ -152,12 +152,9 @@ static int pvmepkmatPrPi(const mxArray* array, int count)
         return 0;
     }
     const void* real = classId == mxDOUBLE_CLASS ? (const void*)mxGetPr(array) : mxGetData(array);
-    bool complex = mxIsComplex(array) && classId >= mxDOUBLE_CLASS;
-    // Complex parts are this host's copies, made for the call: they cannot be shared.
-    rc = complex ? packItem(w->pack, real, count, 1, w->hostSize) : packArrayData(w->pack, array, real, count, w->hostSize);
-    if (rc < 0)
+    if ((rc = packArrayData(w->pack, array, real, count, w->hostSize)) < 0)
         return fail(w->packRealFailed, rc);
-    if (complex) {
+    if (mxIsComplex(array) && classId >= mxDOUBLE_CLASS) {
         const void* imag = classId == mxDOUBLE_CLASS ? (const void*)mxGetPi(array) : mxGetImagData(array);
         if ((rc = packItem(w->pack, imag, count, 1, w->hostSize)) < 0)
             return w->packImagFailed ? fail(w->packImagFailed, rc) : rc;
