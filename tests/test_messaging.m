@@ -94,8 +94,12 @@ s = vexa(2000, 0, 9, 1);
 check(s < 0, '2000 to no task: the library''s status');
 
 % 2002: the first message waited for, then those already there, each unpacked.
+% Messages from one task to another keep their order: once a marker sent
+% after them (tag 10) is here, so are they.
+all_here = @() vexa(2000, me, 10, []) + vexa(2001, me, 10, 30);
 for k = 1:4, vexa(2000, me, 9, k * 10, sprintf('n%d', k)); end
 vexa(2000, me, 9, 1:100, 'n5');
+all_here();
 [v, names, us, src, tags] = vexa(2002, -1, 9, 3, 10);
 check(us == 0 && isequal(v, {10, 20, 30}) && isequal(names, {'n1', 'n2', 'n3'}) && isequal(src, [me me me]) ...
       && isequal(tags, [9 9 9]), '2002 takes at most the count asked for, in order');
@@ -106,7 +110,7 @@ check(us == 0 && isequal(v, {40, 1:100}) && s606 == 0 && bytes > 800, ...
 [v, names, us, src] = vexa(2002, -1, 9, 100, 0.2);
 check(us == 1 && iscell(v) && isempty(v) && isempty(names) && isempty(src), '2002: status 1 and nothing when no message comes in time');
 vexa(2000, me, 9, 'a'); vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(800, me, 9); vexa(2000, me, 9, {'c'});
-pause(0.2);
+all_here();
 out = evalc('[v, ~, us] = vexa(2002, -1, 9, 10, 5);');
 check(us < 0 && numel(v) == 3 && strcmp(v{1}, 'a') && isempty(v{2}) && isequal(v{3}, {'c'}) && ~isempty(out), ...
       '2002: a message without an array block gives its status and an empty value, the others are read');
