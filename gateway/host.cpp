@@ -22,19 +22,19 @@ bool hostCanHoldComplex(int classId)
     return classId == mxDOUBLE_CLASS || classId == mxSINGLE_CLASS;
 }
 
-void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n)
+void hostCharsToUnits(const void* chars, uint16_t* units, size_t n)
 {
-    const unsigned char* c = (const unsigned char*)mxGetData(a);
+    const unsigned char* c = (const unsigned char*)chars;
     for (size_t i = 0; i < n; i++)
         units[i] = c[i];
 }
 
-bool hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n)
+bool hostUnitsToChars(const uint16_t* units, void* chars, size_t n)
 {
     for (size_t i = 0; i < n; i++)
         if (units[i] > 0xff)
             return false;
-    unsigned char* c = (unsigned char*)mxGetData(a);
+    unsigned char* c = (unsigned char*)chars;
     for (size_t i = 0; i < n; i++)
         c[i] = (unsigned char)units[i];
     return true;

@@ -16,10 +16,11 @@ int hostClassId(const mxArray* a);
 bool hostCanCreateNumeric(int classId);
 // Whether the host holds complex arrays of this class (Octave: double and single only).
 bool hostCanHoldComplex(int classId);
-// Char data as 16-bit code units and back; this host's mxChar is one byte,
-// so units above 255 cannot be held: false then, and `a` is left unchanged.
-void hostCharsToUnits(const mxArray* a, uint16_t* units, size_t n);
-bool hostUnitsToChars(const uint16_t* units, mxArray* a, size_t n);
+// Char data (as the host stores it) as 16-bit code units and back; this
+// host's char is one byte, so units above 255 cannot be held: false then,
+// and `chars` is left unchanged.
+void hostCharsToUnits(const void* chars, uint16_t* units, size_t n);
+bool hostUnitsToChars(const uint16_t* units, void* chars, size_t n);
 
 // A full real array of a numeric class, logical or char, whose elements the
 // caller then writes, every one (they start undefined). Where this host can,

@@ -24,9 +24,8 @@
 
 // Octave's own mxArray class, not the opaque type of mex.h: this file cannot
 // include mex.h (nor host.h), so the functions it gives are declared here.
-#include "mxarray.h"
+#include "gateway/host_octave.h"
 #include "mexproto.h"
-#include "ov.h"
 #include "dNDArray.h"
 #include "fNDArray.h"
 #include "boolNDArray.h"
@@ -82,8 +81,6 @@ void hostReleaseData(void* hold)
 // Below this many bytes the interpreter call a result takes costs more than the copy it saves.
 enum { HANDED_OVER_LEAST_BYTES = 32768 };
 
-// This build's complex layout: separate real and imaginary parts.
-static const bool INTERLEAVED = false;
 
 template <typename A>
 static octave_value uninitialised(const dim_vector& dv)
@@ -95,13 +92,6 @@ static octave_value uninitialisedChars(const dim_vector& dv)
 {
     return octave_value(charNDArray(dv), '\'');
 }
-
-// The classes made as the interpreter's own: bytes per element, and the maker.
-struct OwnClass {
-    int classId;
-    size_t elementBytes;
-    octave_value (*make)(const dim_vector& dv);
-};
 
 static const OwnClass ownClasses[] = {
     { mxDOUBLE_CLASS, 8, uninitialised<NDArray> },
@@ -118,19 +108,13 @@ static const OwnClass ownClasses[] = {
     { mxUINT64_CLASS, 8, uninitialised<uint64NDArray> },
 };
 
-static const OwnClass* ownClass(int classId)
+// The wrapper through a conversion that returns its argument unchanged: an
+// array through its class's own, a cell or structure through concatenation
+// with nothing else. Null when the interpreter refused.
+mxArray* hostListed(mxArray* wrapper)
 {
-    for (const OwnClass& c : ownClasses)
-        if (c.classId == classId)
-            return &c;
-    return nullptr;
-}
-
-// The wrapper through the class's own conversion, which puts what it returns
-// on the call's list; null when the interpreter refused.
-static mxArray* listed(mxArray* wrapper)
-{
-    mxArray* args[2] = { mxCreateString(mxGetClassName(wrapper)), wrapper };
+    const char* identity = mxIsCell(wrapper) || mxIsStruct(wrapper) ? "horzcat" : mxGetClassName(wrapper);
+    mxArray* args[2] = { mxCreateString(identity), wrapper };
     mxArray* result = nullptr;
     mexSetTrapFlag(1);
     int rc = mexCallMATLAB(1, &result, 2, args, "builtin");
@@ -139,9 +123,22 @@ static mxArray* listed(mxArray* wrapper)
     return rc == 0 ? result : nullptr;
 }
 
+bool hostCanCallInterpreter(void)
+{
+    return !octave_signal_caught && !octave_interrupt_state;
+}
+
+const OwnClass* hostOwnClass(int classId)
+{
+    for (const OwnClass& c : ownClasses)
+        if (c.classId == classId)
+            return &c;
+    return nullptr;
+}
+
 mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
 {
-    const OwnClass* own = ownClass(classId);
+    const OwnClass* own = hostOwnClass(classId);
     size_t elements = 1;
     for (int i = 0; i < ndim; i++)
         elements *= dims[i];
@@ -149,7 +146,7 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
     // pay for that, and not while a signal waits to be acted on there, which
     // would end the call from inside it.
     bool worthIt = own && elements * own->elementBytes >= HANDED_OVER_LEAST_BYTES
-                   && !octave_signal_caught && !octave_interrupt_state;
+                   && hostCanCallInterpreter();
     if (!own || !(nested || worthIt))
         return createPublished(ndim, dims, classId);
     dim_vector dv;
@@ -159,7 +156,7 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
     mxArray* wrapper = new mxArray(INTERLEAVED, own->make(dv));
     if (nested)
         return wrapper;
-    mxArray* result = listed(wrapper);
+    mxArray* result = hostListed(wrapper);
     delete wrapper;
     return result ? result : createPublished(ndim, dims, classId);
 }

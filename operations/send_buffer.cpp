@@ -189,19 +189,17 @@ int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size
     return stage(e, data, nitem, stride, size);
 }
 
-int packArrayData(PackCall pack, const mxArray* owner, const void* data, int nitem, size_t size)
+int packArrayData(PackCall pack, HoldData hold, const void* owner, const void* data, int nitem, size_t size)
 {
     KeptBuffer* e;
     int staged = activeStaging(&e);
     if (staged <= 0)
         return staged == 0 ? pack(data, nitem, 1) : staged;
-    // Complex parts are this host's copies, made for the call: never shared.
     size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
-    if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)
-        && !mxIsComplex(owner)) {
-        void* hold = hostHoldData(owner, data);
-        if (hold) {
-            e->pieces[e->pieceCount++] = { e->used, (const char*)data, bytes, hold };
+    if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)) {
+        void* held = hold(owner, data);
+        if (held) {
+            e->pieces[e->pieceCount++] = { e->used, (const char*)data, bytes, held };
             e->pieceBytes += bytes;
             return 0;
         }

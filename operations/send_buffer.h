@@ -22,10 +22,11 @@ typedef int (*PackCall)(const void* data, int nitem, int stride);
 // send buffer; the library's status, or -100 when no private copy could be made.
 int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size);
 // The same for the element data of host array `owner` (`data`, stride 1).
-// Into an in-place buffer a large item of a real array is not copied: the
-// buffer holds the host's value, which keeps that data unchanged, until the
-// library frees it.
-int packArrayData(PackCall pack, const mxArray* owner, const void* data, int nitem, size_t size);
+// Into an in-place buffer a large item is not copied where `hold` can keep
+// that data unchanged and in place (a real array's own data): the buffer
+// holds it until the library frees it.
+typedef void* (*HoldData)(const void* owner, const void* data);
+int packArrayData(PackCall pack, HoldData hold, const void* owner, const void* data, int nitem, size_t size);
 // A zero-terminated string, as pvm_pkstr packs it (an int length, terminator
 // included, then the bytes).
 int packStringItem(const char* text);

@@ -4,6 +4,7 @@
 #include "gateway/operations.h"
 #include "operations/send_buffer.h"
 #include "operations/message_size.h"
+#include "transport/array_access.h"
 #include <pvm3.h>
 #include <climits>
 #include <cfloat>
@@ -144,7 +145,7 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
         block = temp;
     }
     bool fromArray = !temp && stride == 1;
-    setScalar(status, fromArray ? packArrayData(type->pack, a, block, nitem, type->size)
+    setScalar(status, fromArray ? packArrayData(type->pack, publishedReader.hold, a, block, nitem, type->size)
                                 : packItem(type->pack, block, nitem, stride, type->size));
     if (temp)
         mxFree(temp);

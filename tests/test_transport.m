@@ -54,6 +54,23 @@ for enc = [1 2]
   end
   check(all(ok), sprintf('every class round trips with encoding %d', enc));
 end
+% The same inside containers of many elements, which are read and made
+% differently from small ones: a cell of every value, a structure array
+% holding one each, a structure with one field per value, and one of ranges.
+wrapped = {'cell of all', values(:, 2)'; 'struct array', struct('v', values(:, 2)');
+           'one field each', cell2struct(values(:, 2), values(:, 1), 1);
+           'ranges and lazy', {1:20, 0:-1, find([0 1 1 0 1]), 1:0.5:3, [], int8(1:20), true(1, 20), 'x'}};
+for enc = [0 1 2]
+  for k = 1:rows(wrapped)
+    [label, v] = wrapped{k, :};
+    vexa(600, enc); s = vexa(706, v, 'w'); vexa(800, vexa(400), 3); vexa(801, vexa(400), 3);
+    [got, gname, us] = vexa(707);
+    here = s == 0 && us == 0 && strcmp(gname, 'w') && same_array(v, got);
+    vexa(600, enc); vexa(706, v, 'w'); vexa(800, w, 1); vexa(809, w, 1, 30, 0);
+    [got, gname, us] = vexa(707);
+    check(here && us == 0 && same_array(v, got), sprintf('%s round trips, encoding %d', label, enc));
+  end
+end
 vexa(600, 2);
 for k = 1:200, vexa(700, k, 1, 1); end
 vexa(706, num2cell(1:300), 'many');

@@ -65,6 +65,16 @@ check(s1 == 0 && isequal(h, 5) && s2 == 0 && strcmp(nx, 'x') && x == 7, ...
 hostile(8);
 [c, nc, s1] = vexa(707);
 check(s1 == 0 && isequal(c, {1}), '20000 chained image blocks: the first decodes, nothing crashes');
+% Large containers (made as the interpreter's own values): an element refused
+% halfway leaves an empty result and nothing made; an image among fields decodes.
+hostile(9);
+out = evalc('[a, n, s] = vexa(707);');
+check(s == -100 && isa(a, 'double') && isempty(a) && ~isempty(strfind(out, 'row or column indices')), ...
+      'a 40-element cell whose 20th element is refused: an empty result');
+hostile(10);
+[st, ns, s1] = vexa(707);
+check(s1 == 0 && isequal(size(st), [1 20]) && isequal([st.a], 1:20) && isequal(st(7).b, 5) ...
+      && all(strcmp({st([1:6 8:20]).b}, 'x')), 'a 20-element struct with an image among its fields');
 k = 3; vexa(600, 0); vexa(706, {@(y) y * k, 3}, 'ok'); readback();
 [f, nf, s1] = vexa(707);
 check(s1 == 0 && f{1}(2) == 6 && f{2} == 3, 'a captured-value function handle still round trips after all that');

@@ -307,6 +307,8 @@ static void doubleBlock(const char* name, double v)
 //   6 a compressed image in the host's text format
 //   7 an image of the range 1:300000000
 //   8 20000 image blocks, each of a 1-by-1 cell
+//   9 a 1-by-40 cell of doubles whose 20th element is case 1's sparse
+//  10 a 1-by-20 struct: a = 1..20, b = 'x' but in element 7 an image of the double 5
 static void hostile(int which)
 {
     pvm_initsend(PvmDataDefault);
@@ -372,6 +374,43 @@ static void hostile(int which)
         std::string image = gzipped(binaryImage(body));
         for (int k = 0; k < 20000; k++)
             imageBlock("", image);
+        break;
+    }
+    case 9: {
+        head("c", 1, 0, { 1, 40 }, 0);
+        for (int k = 1; k <= 40; k++) {
+            if (k != 20) {
+                doubleBlock("", k);
+                continue;
+            }
+            head("", 6, 0, { 3, 3 }, 1);
+            pkInt(1);
+            int ir[1] = { -1 }, jc[4] = { 0, 1, 1, 1 };
+            pvm_pkint(ir, 1, 1);
+            pvm_pkint(jc, 4, 1);
+            double pr = 5;
+            pvm_pkdouble(&pr, 1, 1);
+        }
+        break;
+    }
+    case 10: {
+        putRecord(body, "t", "scalar");
+        putDouble(body, 5);
+        std::string image = gzipped(binaryImage(body));
+        head("s", 2, 0, { 1, 20 }, 0);
+        pkInt(2);
+        for (const char* field : { "a", "b" })
+            pvm_pkstr((char*)field);
+        for (int k = 1; k <= 20; k++) {
+            doubleBlock("", k);
+            if (k == 7) {
+                imageBlock("", image);
+                continue;
+            }
+            head("", 4, 0, { 1, 1 }, 0);
+            short x = 'x';
+            pvm_pkshort(&x, 1, 1);
+        }
         break;
     }
     }

@@ -3,14 +3,13 @@
 #include "gateway/host.h"
 #include "gateway/operations.h"
 #include "operations/send_buffer.h"
+#include "transport/array_access.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-static int pvme_pkmat(const mxArray* array, const char* name, int depth);
 
 static int pkIntItem(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
 static int pkByteItem(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
@@ -67,48 +66,70 @@ static int packRun(IntRun* run)
     return rc < 0 ? fail(run->firstLine, rc) : 0;
 }
 
-static int pvmepkmatHeadRest(const mxArray* array)
+// A node is read through `r`; what only the published calls read (images,
+// sparse and complex arrays) is reached with the published reader alone,
+// whose nodes are mxArrays.
+struct Block {
+    const ArrayReader* r;
+    const void* node;
+    int classId;
+    void* opened;  // a cell's or structure's elements, else null
+};
+
+static const mxArray* published(const Block* b)
+{
+    return b->r == &publishedReader ? (const mxArray*)b->node : nullptr;
+}
+
+static int pvmepkmatHeadRest(const Block* b)
 {
     int rc;
     IntRun run = {};
     addInt(&run, LONG_TYPE_SENT, "pvmepkmatHeadRest(): pvm_pkint() failed while packing LongType\n");
-    if (!array) {
+    if (!b->node) {
         addInt(&run, CLASS_NONE, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ClassId.\n");
         return packRun(&run);
     }
-    int classId = hostClassId(array);
+    const mxArray* m = published(b);
+    int classId = b->classId;
     addInt(&run, classId, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ClassId.\n");
     int fileFlag = classId >= HOST_CLASS_FUNCTION ? 1 : 0;
     addInt(&run, fileFlag, "pvmepkmatHeadRest(): pvm_pkint() failed while packing FileFlag.\n");
     if (fileFlag)
-        return (rc = packRun(&run)) < 0 ? rc : pvmepkfileChecked(array);
+        return (rc = packRun(&run)) < 0 ? rc : pvmepkfileChecked(m);
 
-    bool isStruct = mxIsStruct(array), isCell = mxIsCell(array);
-    if (!isStruct && !isCell)
-        addInt(&run, mxIsComplex(array) ? 1 : 0, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ComplexFlag.\n");
-    int ndim = (int)mxGetNumberOfDimensions(array);
+    bool isStruct = classId == mxSTRUCT_CLASS;
+    if (!b->opened)
+        addInt(&run, m && mxIsComplex(m) ? 1 : 0, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ComplexFlag.\n");
+    int ndim = b->r->ndim(b->node);
     addInt(&run, ndim, "pvmepkmatHeadRest(): pvm_pkint() failed while packing ndim.\n");
     if ((rc = packRun(&run)) < 0)
         return rc;
-    if ((rc = packWords(mxGetDimensions(array), ndim)) < 0)
+    enum { LOCAL_DIMS = 8 };
+    int64_t local[LOCAL_DIMS];
+    int64_t* dims = ndim <= LOCAL_DIMS ? local : (int64_t*)malloc((size_t)ndim * sizeof(int64_t));
+    if (!dims)
+        return GATEWAY_FAILED;
+    b->r->dims(b->node, dims);
+    rc = packWords(dims, ndim);
+    if (dims != local)
+        free(dims);
+    if (rc < 0)
         return fail("pvmepkmatHeadRest(): pvm_pkint() failed while packing dims.\n", rc);
-    if (mxIsSparse(array)) {
+    if (m && mxIsSparse(m)) {
         addInt(&run, 1, "pvmepkmatHeadRest(): pvm_pkint() failed while packing sparseFlag.\n");
-        addInt(&run, (int)mxGetNzmax(array), "pvmepkmatHeadRest(): pvm_pkint() failed while packing nzmax.\n");
+        addInt(&run, (int)mxGetNzmax(m), "pvmepkmatHeadRest(): pvm_pkint() failed while packing nzmax.\n");
     } else {
         addInt(&run, 0, "pvmepkmatHeadRest(): pvm_pkint() failed while packing sparseFlag.\n");
     }
+    int nfields = isStruct ? b->r->fieldCount(b->opened) : 0;
     if (isStruct)
-        addInt(&run, mxGetNumberOfFields(array), "pvmepkmatHeadRest(): pvm_pkint() failed while packing nfields.\n");
+        addInt(&run, nfields, "pvmepkmatHeadRest(): pvm_pkint() failed while packing nfields.\n");
     if ((rc = packRun(&run)) < 0)
         return rc;
-    if (isStruct) {
-        int nfields = mxGetNumberOfFields(array);
-        for (int j = 0; j < nfields; j++) {
-            const char* field = mxGetFieldNameByNumber(array, j);
-            if ((rc = packStringItem(field)) < 0)
-                return fail("pvmepkmatHeadRest(): pvm_pkstr() failed while packing field_names.\n", rc);
-        }
+    for (int j = 0; j < nfields; j++) {
+        if ((rc = packStringItem(b->r->fieldName(b->opened, j))) < 0)
+            return fail("pvmepkmatHeadRest(): pvm_pkstr() failed while packing field_names.\n", rc);
     }
     return 0;
 }
@@ -123,101 +144,100 @@ static int pvmepkmatIrJc(const mxArray* array, int columns, int nzmax)
     return 0;
 }
 
-// Char data are one byte per character in this host and 16-bit code units on the wire.
-// Small ones on the stack: the host's allocator tracks every block until the call ends.
-static int packChars(const mxArray* array, const WireElement* w, int count)
+// Char data are 16-bit code units on the wire. Small ones on the stack: the
+// host's allocator tracks every block until the call ends.
+static int packChars(const void* chars, const WireElement* w, int count)
 {
     enum { LOCAL_UNITS = 256 };
     uint16_t local[LOCAL_UNITS];
     uint16_t* units = count <= LOCAL_UNITS ? local : (uint16_t*)malloc((size_t)count * sizeof(uint16_t));
     if (!units)
         return GATEWAY_FAILED;
-    hostCharsToUnits(array, units, count);
+    hostCharsToUnits(chars, units, count);
     int rc = packItem(w->pack, units, count, 1, 2);
     if (units != local)
         free(units);
     return rc;
 }
 
-static int pvmepkmatPrPi(const mxArray* array, int count)
+static int pvmepkmatPrPi(const Block* b, int count)
 {
-    int classId = hostClassId(array);
-    const WireElement* w = wireElement(classId);
+    const WireElement* w = wireElement(b->classId);
     if (!w)
         return 0;
     int rc;
-    if (classId == mxCHAR_CLASS) {
-        if ((rc = packChars(array, w, count)) < 0)
+    const void* real = b->r->data(b->node);
+    if (b->classId == mxCHAR_CLASS) {
+        if ((rc = packChars(real, w, count)) < 0)
             return fail(w->packRealFailed, rc);
         return 0;
     }
-    const void* real = classId == mxDOUBLE_CLASS ? (const void*)mxGetPr(array) : mxGetData(array);
-    if ((rc = packArrayData(w->pack, array, real, count, w->hostSize)) < 0)
+    if ((rc = packArrayData(w->pack, b->r->hold, b->node, real, count, w->hostSize)) < 0)
         return fail(w->packRealFailed, rc);
-    if (mxIsComplex(array) && classId >= mxDOUBLE_CLASS) {
-        const void* imag = classId == mxDOUBLE_CLASS ? (const void*)mxGetPi(array) : mxGetImagData(array);
+    const mxArray* m = published(b);
+    if (m && mxIsComplex(m) && b->classId >= mxDOUBLE_CLASS) {
+        const void* imag = b->classId == mxDOUBLE_CLASS ? (const void*)mxGetPi(m) : mxGetImagData(m);
         if ((rc = packItem(w->pack, imag, count, 1, w->hostSize)) < 0)
             return w->packImagFailed ? fail(w->packImagFailed, rc) : rc;
     }
     return 0;
 }
 
-static int pvmepkarrayData(const mxArray* array, int depth)
+static int packNode(const ArrayReader* r, const void* node, const char* name, int depth);
+
+static int pvmepkarrayData(const Block* b, int depth)
 {
-    int n = (int)mxGetNumberOfElements(array);
-    bool isStruct = mxIsStruct(array);
-    int f = isStruct ? mxGetNumberOfFields(array) : 1;
-    for (int i = 0; i < n; i++) {
-        for (int j = 0; j < f; j++) {
-            const mxArray* element = isStruct ? mxGetFieldByNumber(array, i, j) : mxGetCell(array, i);
-            int rc = pvme_pkmat(element, "", depth + 1);
-            if (rc != 0)
-                return fail("pvmepkarrayData(): pvmepkrecall() failed.\n", rc);
-        }
+    size_t n = b->r->elements(b->node) * (size_t)b->r->fieldCount(b->opened);
+    for (size_t k = 0; k < n; k++) {
+        int rc = packNode(b->r, b->r->element(b->opened, k), "", depth + 1);
+        if (rc != 0)
+            return fail("pvmepkarrayData(): pvmepkrecall() failed.\n", rc);
     }
     return 0;
 }
 
-static int pvmepkmatData(const mxArray* array, int depth)
+static int pvmepkmatData(const Block* b, int depth)
 {
-    if (!array || hostClassId(array) >= HOST_CLASS_FUNCTION)
+    if (!b->node || b->classId >= HOST_CLASS_FUNCTION)
         return 0;
     int rc;
-    if (mxIsStruct(array) || mxIsCell(array)) {
-        if ((rc = pvmepkarrayData(array, depth)) != 0)
+    if (b->opened) {
+        if ((rc = pvmepkarrayData(b, depth)) != 0)
             return fail("pvme_pkmat(): pvmepkarrayData() failed.\n", rc);
         return 0;
     }
     size_t count;
-    if (mxIsSparse(array)) {
-        count = mxGetNzmax(array);
-        if ((rc = pvmepkmatIrJc(array, (int)mxGetN(array), (int)count)) != 0)
+    const mxArray* m = published(b);
+    if (m && mxIsSparse(m)) {
+        count = mxGetNzmax(m);
+        if ((rc = pvmepkmatIrJc(m, (int)mxGetN(m), (int)count)) != 0)
             return fail("pvmepkmatData(): pvmepkmatIrJc() failed\n", rc);
     } else {
-        count = mxGetNumberOfElements(array);
+        count = b->r->elements(b->node);
     }
-    if ((rc = pvmepkmatPrPi(array, (int)count)) != 0)
+    if ((rc = pvmepkmatPrPi(b, (int)count)) != 0)
         return fail("pvmepkmatData(): pvmepkmatPrPi() failed\n", rc);
     return 0;
 }
 
 // What the format cannot carry is refused before anything of the block is packed.
-static const char* uncarried(const mxArray* array, int depth)
+static const char* uncarried(const Block* b, int depth)
 {
     if (depth > MAX_NESTING)
         return "pvme_pkmat(): arrays nested more than 256 levels deep cannot be sent.\n";
-    if (!array)
+    if (!b->node)
         return nullptr;
-    if (mxGetNumberOfElements(array) > (size_t)INT_MAX)
+    if (b->r->elements(b->node) > (size_t)INT_MAX)
         return "pvme_pkmat(): arrays of 2^31 elements or more cannot be sent.\n";
-    if (mxIsSparse(array) && ((size_t)mxGetNzmax(array) > (size_t)INT_MAX || (size_t)mxGetN(array) >= (size_t)INT_MAX))
+    const mxArray* m = published(b);
+    if (m && mxIsSparse(m) && ((size_t)mxGetNzmax(m) > (size_t)INT_MAX || (size_t)mxGetN(m) >= (size_t)INT_MAX))
         return "pvme_pkmat(): sparse arrays of 2^31 slots or columns cannot be sent.\n";
     return nullptr;
 }
 
-static int pvme_pkmat(const mxArray* array, const char* name, int depth)
+static int packBlock(Block* b, const char* name, int depth)
 {
-    const char* refusal = uncarried(array, depth);
+    const char* refusal = uncarried(b, depth);
     if (refusal)
         return fail(refusal, GATEWAY_FAILED);
     int nameLength = (int)strlen(name) + 1;
@@ -228,11 +248,29 @@ static int pvme_pkmat(const mxArray* array, const char* name, int depth)
         mexPrintf("pvmepkmatHeadName(): pvm_pkbyte() failed while packing Name.\n");
     if (rc < 0)
         return fail("pvme_pkmat(): pvmepkmatHeadName() failed.\n", rc);
-    if ((rc = pvmepkmatHeadRest(array)) != 0)
+    if ((rc = pvmepkmatHeadRest(b)) != 0)
         return fail("pvme_pkmat(): pvmepkmatHeadRest() failed.\n", rc);
-    if ((rc = pvmepkmatData(array, depth)) != 0)
+    if ((rc = pvmepkmatData(b, depth)) != 0)
         return fail("pvme_pkmat(): pvmepkmatData() failed.\n", rc);
     return 0;
+}
+
+static int packNode(const ArrayReader* r, const void* node, const char* name, int depth)
+{
+    Block b = { r, node, node ? r->classId(node) : CLASS_NONE, nullptr };
+    if (b.classId == READ_PUBLISHED) {
+        const void* array = r->published(node);
+        int rc = array ? packNode(&publishedReader, array, name, depth)
+                       : fail("pvme_pkmat(): no memory for the array.\n", GATEWAY_FAILED);
+        r->release(array);
+        return rc;
+    }
+    if (node && (b.classId == mxCELL_CLASS || b.classId == mxSTRUCT_CLASS) && !(b.opened = r->open(node)))
+        return fail("pvme_pkmat(): no memory for the array.\n", GATEWAY_FAILED);
+    int rc = packBlock(&b, name, depth);
+    if (b.opened)
+        r->close(b.opened);
+    return rc;
 }
 
 int pvme_pkarray(const mxArray* array, const char* name)
@@ -241,7 +279,11 @@ int pvme_pkarray(const mxArray* array, const char* name)
         mexPrintf("pvme_pkarray: %s", mxGetClassName(array));
         return GATEWAY_FAILED;
     }
-    int rc = pvme_pkmat(array, name, 0);
+    void* own = nullptr;
+    const ArrayReader* r = hostOwnReader(array, &own);
+    int rc = r ? packNode(r, own, name, 0) : packNode(&publishedReader, array, name, 0);
+    if (r)
+        hostEndRead(own);
     if (rc != 0)
         return fail("pvme_pkarray(): pvmepkrecall() failed.\n", rc);
     return 0;

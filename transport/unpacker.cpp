@@ -5,6 +5,7 @@
 #include "gateway/host.h"
 #include "gateway/operations.h"
 #include "operations/message_size.h"
+#include "transport/array_access.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <climits>
@@ -216,61 +217,102 @@ static const char* checkHeader(BlockHeader* h)
     return nullptr;
 }
 
-// Every element of the array made here is written by the data step, or the
-// array is dropped: real ones need no zero fill.
-static mxArray* createNumeric(int ndim, const mwSize* dims, int classId, int complexFlag, bool nested)
+// One block being made. A full real array or a container is made by the
+// maker; what only the published calls make (sparse and complex arrays,
+// images) is an mxArray, filled through them and then adopted.
+struct Made {
+    const ArrayMaker* maker;
+    mxArray* array;
+    void* node;       // a full real array
+    void* container;  // a cell or structure
+    void* data;       // where the full array's elements go, every one written
+};
+
+static void dispose(Made* m)
 {
-    if (!complexFlag || classId == mxLOGICAL_CLASS || classId == mxCHAR_CLASS)
-        return hostCreateFullArray(ndim, dims, classId, nested);
-    return mxCreateNumericArray(ndim, dims, (mxClassID)classId, mxCOMPLEX);
+    if (m->array)
+        mxDestroyArray(m->array);
+    if (m->node)
+        m->maker->drop(m->node);
+    if (m->container)
+        m->maker->discard(m->container);
+    *m = { m->maker, nullptr, nullptr, nullptr, nullptr };
 }
 
-static int createArray(const BlockHeader* h, mxArray** result, int depth)
+// The made block as one node of its maker, or null for no array; `m` is left empty.
+static void* madeNode(Made* m)
 {
+    void* node = m->node;
+    if (m->array)
+        node = m->maker->adopt(m->array);
+    else if (m->container)
+        node = m->maker->finish(m->container);
+    *m = { m->maker, nullptr, nullptr, nullptr, nullptr };
+    return node;
+}
+
+static int createArray(const BlockHeader* h, Made* m, int depth)
+{
+    const ArrayMaker* mk = m->maker;
     const mwSize* sizes = (const mwSize*)h->dims;  // 64-bit sizes, checked
-    mxArray* created;
     const char* failedLine;
+    bool made;
     if (h->sparseFlag == 1 && h->classId == mxLOGICAL_CLASS) {
-        created = mxCreateSparseLogicalMatrix(sizes[0], sizes[1], h->nzmax);
+        made = (m->array = mxCreateSparseLogicalMatrix(sizes[0], sizes[1], h->nzmax));
         failedLine = "pvmeupkmatHeadRest(): Create Sparse Logical failed.\n";
     } else if (h->sparseFlag == 1) {
-        created = mxCreateSparse(sizes[0], sizes[1], h->nzmax, h->complexFlag ? mxCOMPLEX : mxREAL);
+        made = (m->array = mxCreateSparse(sizes[0], sizes[1], h->nzmax, h->complexFlag ? mxCOMPLEX : mxREAL));
         failedLine = "pvmeupkmatHeadRest(): mxCreateSparse() failed.\n";
     } else if (h->classId == mxCELL_CLASS) {
-        created = mxCreateCellArray(h->ndim, sizes);
+        made = (m->container = mk->cell(h->ndim, h->dims));
         failedLine = "pvmeupkmatHeadRest(): mxCreateCellArray() failed.\n";
     } else if (h->classId == mxSTRUCT_CLASS) {
-        created = mxCreateStructArray(h->ndim, sizes, h->nfields, (const char**)h->names);
+        made = (m->container = mk->structure(h->ndim, h->dims, h->nfields, (const char**)h->names));
         failedLine = "pvmeupkmatHeadRest(): Creation of struct Array failed.\n";
+    } else if (h->complexFlag && h->classId != mxLOGICAL_CLASS && h->classId != mxCHAR_CLASS) {
+        made = (m->array = mxCreateNumericArray(h->ndim, sizes, (mxClassID)h->classId, mxCOMPLEX));
+        failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
     } else {
-        created = createNumeric(h->ndim, sizes, h->classId, h->complexFlag, depth > 0);
+        made = (m->node = mk->full(h->ndim, h->dims, h->classId, depth > 0, &m->data));
         failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
     }
-    if (!created)
+    if (!made)
         return fail(failedLine, GATEWAY_FAILED);
-    *result = created;
     return 0;
 }
 
-// Read, check, create: nothing is made from a header before all of it is checked.
-static int pvmeupkmatHeadRest(mxArray** result, BlockHeader* h, int depth)
+// The maker of a top-level block: the host's own for a container large
+// enough to pay for it, else the published one.
+static const ArrayMaker* topMaker(const BlockHeader* h)
+{
+    const ArrayMaker* own = nullptr;
+    if (h->classId == mxCELL_CLASS || h->classId == mxSTRUCT_CLASS)
+        own = hostOwnMaker(h->elements * (h->classId == mxSTRUCT_CLASS ? h->nfields : 1));
+    return own ? own : &publishedMaker;
+}
+
+// Read, check, create: nothing is made from a header before all of it is
+// checked. A block of no array makes nothing.
+static int pvmeupkmatHeadRest(Made* m, BlockHeader* h, int depth)
 {
     int rc = readHeader(h);
     if (rc != 0)
         return rc;
-    if (h->classId == CLASS_NONE) {
-        *result = nullptr;
+    if (h->classId == CLASS_NONE)
         return 0;
-    }
     // Images count in the nesting too: each one can hold further blocks.
     if (depth > MAX_NESTING)
         return refuse("arrays nested too deep");
+    if (h->fileFlag == 0) {
+        const char* refusal = checkHeader(h);
+        if (refusal)
+            return refuse(refusal);
+    }
+    if (!m->maker)
+        m->maker = topMaker(h);
     if (h->fileFlag != 0)
-        return pvmeupkfile(result, messageBytes, MAX_NESTING - depth);
-    const char* refusal = checkHeader(h);
-    if (refusal)
-        return refuse(refusal);
-    return createArray(h, result, depth);
+        return pvmeupkfile(&m->array, messageBytes, MAX_NESTING - depth);
+    return createArray(h, m, depth);
 }
 
 // The indices of a sparse array must describe columns of increasing rows.
@@ -307,9 +349,8 @@ static int pvmeupkmatIrJc(mxArray* result, int columns, int nzmax)
     return 0;
 }
 
-static int pvmeupkmatPrPi(mxArray* result, int count)
+static int pvmeupkmatPrPi(Made* m, int classId, int count)
 {
-    int classId = hostClassId(result);
     const WireElement* w = wireElement(classId);
     if (!w)
         return 0;
@@ -320,7 +361,7 @@ static int pvmeupkmatPrPi(mxArray* result, int count)
         if (!units)
             return fail("pvmeupkmatPrPi(): no memory for the characters.\n", GATEWAY_FAILED);
         rc = w->unpack(units, count);
-        bool held = rc >= 0 && hostUnitsToChars(units, result, count);
+        bool held = rc >= 0 && hostUnitsToChars(units, m->data, count);
         if (units != local)
             free(units);
         if (rc < 0)
@@ -330,46 +371,30 @@ static int pvmeupkmatPrPi(mxArray* result, int count)
                         GATEWAY_FAILED);
         return 0;
     }
-    void* real = classId == mxDOUBLE_CLASS ? (void*)mxGetPr(result) : mxGetData(result);
+    mxArray* a = m->array;  // complex or sparse
+    void* real = !a ? m->data : classId == mxDOUBLE_CLASS ? (void*)mxGetPr(a) : mxGetData(a);
     if ((rc = w->unpack(real, count)) < 0)
         return fail(w->unpackRealFailed, rc);
-    if (mxIsComplex(result) && classId >= mxDOUBLE_CLASS) {
-        void* imag = classId == mxDOUBLE_CLASS ? (void*)mxGetPi(result) : mxGetImagData(result);
+    if (a && mxIsComplex(a) && classId >= mxDOUBLE_CLASS) {
+        void* imag = classId == mxDOUBLE_CLASS ? (void*)mxGetPi(a) : mxGetImagData(a);
         if ((rc = w->unpack(imag, count)) < 0)
             return fail(w->unpackImagFailed, rc);
     }
     return 0;
 }
 
-static int pvmeupkrecall(mxArray** result, char** name, int depth, char* localName = nullptr);
+static int unpackNode(const ArrayMaker* maker, void** node, int depth, char* localName);
 
-static int pvmeupkarrayData(mxArray* result, const BlockHeader* h, int depth)
+static int pvmeupkarrayData(Made* m, const BlockHeader* h, int depth)
 {
-    int n = (int)h->elements;
-    bool isStruct = h->classId == mxSTRUCT_CLASS;
-    int f = isStruct ? h->nfields : 1;
-    for (int i = 0; i < n; i++) {
-        for (int j = 0; j < f; j++) {
-            mxArray* element = nullptr;
-            char local[LOCAL_NAME];  // an element's name is read and dropped
-            char* name = nullptr;
-            int rc = pvmeupkrecall(&element, &name, depth + 1, local);
-            if (name && name != local)
-                mxFree(name);
-            if (rc != 0) {
-                if (element)
-                    mxDestroyArray(element);
-                return fail("pvmeupkarrayData(): pvmeupkrecall() failed.\n", rc);
-            }
-            if (isStruct) {
-                mxArray* old = mxGetFieldByNumber(result, i, j);
-                if (old)
-                    mxDestroyArray(old);
-                mxSetFieldByNumber(result, i, j, element);
-            } else {
-                mxSetCell(result, i, element);
-            }
-        }
+    size_t n = (size_t)h->elements * (h->classId == mxSTRUCT_CLASS ? (size_t)h->nfields : 1);
+    for (size_t k = 0; k < n; k++) {
+        void* element = nullptr;
+        char local[LOCAL_NAME];  // an element's name is read and dropped
+        int rc = unpackNode(m->maker, &element, depth + 1, local);
+        if (rc != 0)
+            return fail("pvmeupkarrayData(): pvmeupkrecall() failed.\n", rc);
+        m->maker->place(m->container, k, element);
     }
     return 0;
 }
@@ -377,19 +402,19 @@ static int pvmeupkarrayData(mxArray* result, const BlockHeader* h, int depth)
 // The counts come from the header read from the message, never from the host
 // array (Octave gives a sparse array of capacity 0 one slot). After an image
 // nothing more belongs to the block, whatever the image held.
-static int pvmeupkmatData(mxArray* result, const BlockHeader* h, int depth)
+static int pvmeupkmatData(Made* m, const BlockHeader* h, int depth)
 {
-    if (!result || h->fileFlag != 0)
+    if (h->classId == CLASS_NONE || h->fileFlag != 0)
         return 0;
     int rc;
     if (h->sparseFlag == 1) {
-        if ((rc = pvmeupkmatIrJc(result, (int)h->dims[1], h->nzmax)) != 0)
+        if ((rc = pvmeupkmatIrJc(m->array, (int)h->dims[1], h->nzmax)) != 0)
             return fail("pvmeupkmatData(): pvmeupkmatIrJc() failed.\n", rc);
     }
     if (!hasElementData(h->classId)) {
-        if ((rc = pvmeupkarrayData(result, h, depth)) != 0)
+        if ((rc = pvmeupkarrayData(m, h, depth)) != 0)
             return fail("pvmeupkmatData(): pvmeupkarrayData() failed.\n", rc);
-    } else if ((rc = pvmeupkmatPrPi(result, (int)h->elements)) != 0) {
+    } else if ((rc = pvmeupkmatPrPi(m, h->classId, (int)h->elements)) != 0) {
         return fail("pvmeupkmatData(): pvmeupkmatPrPi() failed.\n", rc);
     }
     return 0;
@@ -422,44 +447,66 @@ static int pvmeupkmatHeadName(char** name, char* local = nullptr)
     return 0;
 }
 
-static void cleanUp(mxArray** result)
-{
-    if (*result)
-        mxDestroyArray(*result);
-    *result = mxCreateDoubleMatrix(0, 0, mxREAL);
-}
-
-// Header and data of a block whose name part has been read.
-static int unpackRest(mxArray** result, int depth, const char* headFailed, const char* dataFailed)
+// Header and data of a block whose name part has been read, as a node of
+// `*maker` (chosen here for a top-level block, when it is null).
+static int unpackRest(const ArrayMaker** maker, void** node, int depth, const char* headFailed, const char* dataFailed)
 {
     BlockHeader header;
-    int rc = pvmeupkmatHeadRest(result, &header, depth);
+    Made m = { *maker, nullptr, nullptr, nullptr, nullptr };
+    int rc = pvmeupkmatHeadRest(&m, &header, depth);
     if (rc != 0) {
         mexPrintf("%s", headFailed);
-        cleanUp(result);
-        return rc;
-    }
-    if ((rc = pvmeupkmatData(*result, &header, depth)) != 0) {
+    } else if ((rc = pvmeupkmatData(&m, &header, depth)) != 0) {
         mexPrintf("%s", dataFailed);
-        cleanUp(result);
+    }
+    *maker = m.maker ? m.maker : &publishedMaker;
+    if (rc != 0) {
+        dispose(&m);
         return rc;
     }
+    *node = madeNode(&m);
     return 0;
 }
 
-static int pvmeupkrecall(mxArray** result, char** name, int depth, char* localName)
+// An element of a container: its name is read and dropped.
+static int unpackNode(const ArrayMaker* maker, void** node, int depth, char* localName)
 {
-    int rc = pvmeupkmatHeadName(name, localName);
+    char* name = nullptr;
+    int rc = pvmeupkmatHeadName(&name, localName);
+    if (name && name != localName)
+        mxFree(name);
     if (rc != 0)
         return fail("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n", rc);
-    return unpackRest(result, depth, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+    return unpackRest(&maker, node, depth, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
                       "pvme_upkmat(): pvmeupkmatData() failed.\n");
+}
+
+// A top-level block into the result slot (null or an array before): the
+// array, or an empty double when it fails.
+static int unpackTop(mxArray** result, const char* headFailed, const char* dataFailed)
+{
+    const ArrayMaker* maker = nullptr;
+    void* node = nullptr;
+    int rc = unpackRest(&maker, &node, 0, headFailed, dataFailed);
+    mxArray* made = nullptr;
+    if (rc == 0 && node && !(made = (mxArray*)maker->result(node)))
+        rc = fail("pvme_upkarray(): the array could not be handed over.\n", GATEWAY_FAILED);
+    if (*result)
+        mxDestroyArray(*result);
+    *result = rc == 0 ? made : mxCreateDoubleMatrix(0, 0, mxREAL);
+    return rc;
 }
 
 int pvme_upkarray(mxArray** result, char** name)
 {
     startMessage();
-    int rc = pvmeupkrecall(result, name, 0);
+    int rc = pvmeupkmatHeadName(name);
+    if (rc != 0) {
+        mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
+    } else {
+        rc = unpackTop(result, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+                       "pvme_upkmat(): pvmeupkmatData() failed.\n");
+    }
     if (rc != 0) {
         mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
         if (!*result)  // a name that failed leaves nothing made
@@ -480,8 +527,8 @@ int pvme_upkarrayName(char** name)
 int pvme_upkarray_rest(mxArray** result)
 {
     startMessage();
-    return unpackRest(result, 0, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
-                      "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
+    return unpackTop(result, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
+                     "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
 }
 
 VEXA_OP(vexae_upkarray)
