@@ -4,6 +4,7 @@
 #include "gateway/operations.h"
 #include "operations/receive.h"
 #include "operations/send_buffer.h"
+#include "transport/array_access.h"
 #include "transport/array_block.h"
 #include <pvm3.h>
 #include <cmath>
@@ -92,8 +93,12 @@ VEXA_OP(vexax_recv_arrays)
     struct timeval limit;
     int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
     int status = buf == 0 ? NO_MESSAGE_IN_TIME : buf < 0 ? buf : 0;
+    // The values go into a cell made by one maker: the host's own when many may come.
+    const ArrayMaker* maker = hostOwnMaker(most);
+    if (!maker)
+        maker = &publishedMaker;
     struct Taken {
-        mxArray* value;
+        void* value;
         mxArray* name;
         int src, tag;
     };
@@ -108,8 +113,7 @@ VEXA_OP(vexax_recv_arrays)
         int bytes;
         pvm_bufinfo(buf, &bytes, &t->tag, &t->src);
         char* name = nullptr;
-        t->value = nullptr;
-        int rc = pvme_upkarray(&t->value, &name);
+        int rc = pvme_upkarrayNode(maker, &t->value, &name);
         if (rc < 0 && status == 0)
             status = rc;
         t->name = nlhs > 1 ? mxCreateString(name ? name : "") : nullptr;
@@ -130,14 +134,23 @@ VEXA_OP(vexax_recv_arrays)
                 status = buf;
         }
     }
-    plhs[0] = mxCreateCellMatrix(1, n);
+    int64_t dims[2] = { 1, n };
+    void* values = maker->cell(2, dims);
+    for (int k = 0; k < n; k++) {
+        if (values)
+            maker->place(values, k, taken[k].value);
+        else
+            maker->drop(taken[k].value);
+    }
+    plhs[0] = values ? (mxArray*)maker->result(maker->finish(values)) : nullptr;
+    if (!plhs[0])
+        mexErrMsgTxt("vexax_recv_arrays(): the values could not be handed over.\n");
     if (nlhs > 1)
         plhs[1] = mxCreateCellMatrix(1, n);
     makeScalar(plhs, 2, status);
     plhs[3] = mxCreateDoubleMatrix(1, n, mxREAL);
     plhs[4] = mxCreateDoubleMatrix(1, n, mxREAL);
     for (int k = 0; k < n; k++) {
-        mxSetCell(plhs[0], k, taken[k].value);
         if (nlhs > 1)
             mxSetCell(plhs[1], k, taken[k].name);
         mxGetPr(plhs[3])[k] = taken[k].src;

@@ -43,10 +43,12 @@ static bool askedInPlace;
 
 // The entry found last: packs come many at a time into one buffer.
 static KeptBuffer* lastFound;
+// Entries in use: every receive asks about two buffers, mostly with none.
+static int entriesInUse;
 
 static KeptBuffer* findEntry(int bufid)
 {
-    if (bufid <= 0)
+    if (bufid <= 0 || entriesInUse == 0)
         return nullptr;
     if (lastFound && lastFound->bufid == bufid)
         return lastFound;
@@ -85,6 +87,7 @@ static void freeEntry(KeptBuffer* e)
     free(e->handed);
     free(e->stage);
     memset(e, 0, sizeof *e);
+    entriesInUse--;
 }
 
 void bufferGone(int bufid)
@@ -114,6 +117,7 @@ static KeptBuffer* newEntry(int bufid)
     for (KeptBuffer& e : keptBuffers)
         if (!e.bufid) {
             e.bufid = bufid;
+            entriesInUse++;
             return &e;
         }
     return nullptr;

@@ -109,11 +109,13 @@ check(us == 0 && isequal(v, {40, 1:100}) && s606 == 0 && bytes > 800, ...
       '2002 takes what is waiting, not more, and the last message stays the receive buffer');
 [v, names, us, src] = vexa(2002, -1, 9, 100, 0.2);
 check(us == 1 && iscell(v) && isempty(v) && isempty(names) && isempty(src), '2002: status 1 and nothing when no message comes in time');
-vexa(2000, me, 9, 'a'); vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(800, me, 9); vexa(2000, me, 9, {'c'});
-all_here();
-out = evalc('[v, ~, us] = vexa(2002, -1, 9, 10, 5);');
-check(us < 0 && numel(v) == 3 && strcmp(v{1}, 'a') && isempty(v{2}) && isequal(v{3}, {'c'}) && ~isempty(out), ...
-      '2002: a message without an array block gives its status and an empty value, the others are read');
+for most = [10 20]   % few or many: the values' cell is made either way
+  vexa(2000, me, 9, 'a'); vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(800, me, 9); vexa(2000, me, 9, {'c'});
+  all_here();
+  out = evalc(sprintf('[v, ~, us] = vexa(2002, -1, 9, %d, 5);', most));
+  check(us < 0 && numel(v) == 3 && strcmp(v{1}, 'a') && isa(v{2}, 'double') && isempty(v{2}) && isequal(v{3}, {'c'}) ...
+        && ~isempty(out), sprintf('2002 (most %d): a message without an array block gives its status and an empty value, the others are read', most));
+end
 vexa(2000, me, 9, 1);
 err = error_of(@() vexa(2002, -1, 9, 0));
 [v, ~, us] = vexa(2002, -1, 9, 1, 5);

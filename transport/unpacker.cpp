@@ -226,6 +226,7 @@ struct Made {
     void* node;       // a full real array
     void* container;  // a cell or structure
     void* data;       // where the full array's elements go, every one written
+    bool nested;      // it goes into a cell or structure
 };
 
 static void dispose(Made* m)
@@ -236,7 +237,7 @@ static void dispose(Made* m)
         m->maker->drop(m->node);
     if (m->container)
         m->maker->discard(m->container);
-    *m = { m->maker, nullptr, nullptr, nullptr, nullptr };
+    *m = { m->maker, nullptr, nullptr, nullptr, nullptr, m->nested };
 }
 
 // The made block as one node of its maker, or null for no array; `m` is left empty.
@@ -247,11 +248,11 @@ static void* madeNode(Made* m)
         node = m->maker->adopt(m->array);
     else if (m->container)
         node = m->maker->finish(m->container);
-    *m = { m->maker, nullptr, nullptr, nullptr, nullptr };
+    *m = { m->maker, nullptr, nullptr, nullptr, nullptr, m->nested };
     return node;
 }
 
-static int createArray(const BlockHeader* h, Made* m, int depth)
+static int createArray(const BlockHeader* h, Made* m)
 {
     const ArrayMaker* mk = m->maker;
     const mwSize* sizes = (const mwSize*)h->dims;  // 64-bit sizes, checked
@@ -273,7 +274,7 @@ static int createArray(const BlockHeader* h, Made* m, int depth)
         made = (m->array = mxCreateNumericArray(h->ndim, sizes, (mxClassID)h->classId, mxCOMPLEX));
         failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
     } else {
-        made = (m->node = mk->full(h->ndim, h->dims, h->classId, depth > 0, &m->data));
+        made = (m->node = mk->full(h->ndim, h->dims, h->classId, m->nested, &m->data));
         failedLine = "pvmeupkmatHeadRest(): mxCreateNumericArray() failed.\n";
     }
     if (!made)
@@ -312,7 +313,7 @@ static int pvmeupkmatHeadRest(Made* m, BlockHeader* h, int depth)
         m->maker = topMaker(h);
     if (h->fileFlag != 0)
         return pvmeupkfile(&m->array, messageBytes, MAX_NESTING - depth);
-    return createArray(h, m, depth);
+    return createArray(h, m);
 }
 
 // The indices of a sparse array must describe columns of increasing rows.
@@ -449,10 +450,11 @@ static int pvmeupkmatHeadName(char** name, char* local = nullptr)
 
 // Header and data of a block whose name part has been read, as a node of
 // `*maker` (chosen here for a top-level block, when it is null).
-static int unpackRest(const ArrayMaker** maker, void** node, int depth, const char* headFailed, const char* dataFailed)
+static int unpackRest(const ArrayMaker** maker, void** node, int depth, bool nested, const char* headFailed,
+                      const char* dataFailed)
 {
     BlockHeader header;
-    Made m = { *maker, nullptr, nullptr, nullptr, nullptr };
+    Made m = { *maker, nullptr, nullptr, nullptr, nullptr, nested };
     int rc = pvmeupkmatHeadRest(&m, &header, depth);
     if (rc != 0) {
         mexPrintf("%s", headFailed);
@@ -477,7 +479,7 @@ static int unpackNode(const ArrayMaker* maker, void** node, int depth, char* loc
         mxFree(name);
     if (rc != 0)
         return fail("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n", rc);
-    return unpackRest(&maker, node, depth, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+    return unpackRest(&maker, node, depth, true, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
                       "pvme_upkmat(): pvmeupkmatData() failed.\n");
 }
 
@@ -487,7 +489,7 @@ static int unpackTop(mxArray** result, const char* headFailed, const char* dataF
 {
     const ArrayMaker* maker = nullptr;
     void* node = nullptr;
-    int rc = unpackRest(&maker, &node, 0, headFailed, dataFailed);
+    int rc = unpackRest(&maker, &node, 0, false, headFailed, dataFailed);
     mxArray* made = nullptr;
     if (rc == 0 && node && !(made = (mxArray*)maker->result(node)))
         rc = fail("pvme_upkarray(): the array could not be handed over.\n", GATEWAY_FAILED);
@@ -512,6 +514,21 @@ int pvme_upkarray(mxArray** result, char** name)
         if (!*result)  // a name that failed leaves nothing made
             *result = mxCreateDoubleMatrix(0, 0, mxREAL);
     }
+    return rc;
+}
+
+int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name)
+{
+    startMessage();
+    *node = nullptr;
+    int rc = pvmeupkmatHeadName(name);
+    if (rc != 0)
+        mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
+    else
+        rc = unpackRest(&maker, node, 0, true, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+                        "pvme_upkmat(): pvmeupkmatData() failed.\n");
+    if (rc != 0)
+        mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
     return rc;
 }
 
