@@ -13,6 +13,9 @@ struct OwnClass {
 };
 const OwnClass* hostOwnClass(int classId);
 
+// Advice that the new memory at `data` be given in large pages, when it is large.
+void hostPreferLargePages(const void* data, size_t bytes);
+
 // Whether the interpreter may be called now: not while a signal waits to be
 // acted on there, which would end the call from inside it.
 bool hostCanCallInterpreter(void);

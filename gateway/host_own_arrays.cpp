@@ -187,6 +187,7 @@ static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** d
         delete v;
         return nullptr;
     }
+    hostPreferLargePages(*data, (size_t)v->numel() * own->elementBytes);
     return v;
 }
 

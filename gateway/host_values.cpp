@@ -39,6 +39,8 @@
 #include "uint32NDArray.h"
 #include "uint64NDArray.h"
 #include "quit.h"
+#include <sys/mman.h>
+#include <cstdint>
 
 extern "C" {
 mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
@@ -81,16 +83,28 @@ void hostReleaseData(void* hold)
 // Below this many bytes the interpreter call a result takes costs more than the copy it saves.
 enum { HANDED_OVER_LEAST_BYTES = 32768 };
 
+// The interpreter's arrays fill their elements when made from dims alone
+// (for a large one, most of the time a receive takes, faulting the pages in
+// before the message is copied over them). One made from storage it is
+// handed, allocated as its own allocator does, leaves them unset; the
+// caller writes every one.
+template <typename A>
+static A unfilled(const dim_vector& dv)
+{
+    typedef typename A::element_type T;
+    Array<T> storage(std::allocator<T>().allocate((size_t)dv.safe_numel()), dv);
+    return A(storage);
+}
 
 template <typename A>
 static octave_value uninitialised(const dim_vector& dv)
 {
-    return octave_value(A(dv));
+    return octave_value(unfilled<A>(dv));
 }
 
 static octave_value uninitialisedChars(const dim_vector& dv)
 {
-    return octave_value(charNDArray(dv), '\'');
+    return octave_value(unfilled<charNDArray>(dv), '\'');
 }
 
 static const OwnClass ownClasses[] = {
@@ -123,6 +137,21 @@ mxArray* hostListed(mxArray* wrapper)
     return rc == 0 ? result : nullptr;
 }
 
+// A large received array is new memory, faulted in page by page as the
+// message is copied into it: in 2 MB pages where the system allows, that is
+// a few hundred faults instead of tens of thousands.
+void hostPreferLargePages(const void* data, size_t bytes)
+{
+    enum : uintptr_t { LARGE_PAGE = 2 << 20 };
+    if (!data || bytes < 4 * LARGE_PAGE)
+        return;
+    uintptr_t from = ((uintptr_t)data + LARGE_PAGE - 1) & ~(uintptr_t)(LARGE_PAGE - 1);
+    uintptr_t to = ((uintptr_t)data + bytes) & ~(uintptr_t)(LARGE_PAGE - 1);
+#ifdef MADV_HUGEPAGE
+    madvise((void*)from, to - from, MADV_HUGEPAGE);
+#endif
+}
+
 bool hostCanCallInterpreter(void)
 {
     return !octave_signal_caught && !octave_interrupt_state;
@@ -153,7 +182,9 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
     dv.resize(ndim);
     for (int i = 0; i < ndim; i++)
         dv(i) = (octave_idx_type)dims[i];
-    mxArray* wrapper = new mxArray(INTERLEAVED, own->make(dv));
+    octave_value made = own->make(dv);
+    hostPreferLargePages(made.mex_get_data(), elements * own->elementBytes);
+    mxArray* wrapper = new mxArray(INTERLEAVED, made);
     if (nested)
         return wrapper;
     mxArray* result = hostListed(wrapper);

@@ -37,4 +37,16 @@ vexa(706, {1, 'a', struct('f', 2), sparse([1 0 2]), @sin}, 'c');
 vexa(605, vexa(602));
 [c, n, s] = vexa(707);
 check(s == 0 && isequal(c{3}.f, 2) && isequal(c{4}, sparse([1 0 2])), 'a nested array reads back intact');
+% Received arrays whose storage is left unset until the message is copied
+% in: in a large cell and structure, alone, large. In place only: the
+% library's other encodings leave the pad bytes after a name unset, which
+% is reported here once such a message is sent.
+v = {(1:20)', 'abc', int16([-3 4]), true(2), single(2.5), 7};
+big = [repmat(v, 1, 4), {struct('a', num2cell(1:20), 'b', 'x')}];
+for enc = 2
+  vexa(600, enc); vexa(706, big, 'c'); vexa(706, 3, 'x'); vexa(706, (1:2e4)', 'y'); vexa(800, me, 7); vexa(801, me, 7);
+  [c, n, s1] = vexa(707); [x, n, s2] = vexa(707); [y, n, s3] = vexa(707);
+  check(s1 == 0 && s2 == 0 && s3 == 0 && isequal(c, big) && x == 3 && sum(y > 1e4) == 1e4 && all(c{1} > 0), ...
+        sprintf('received arrays are read whole (encoding %d)', enc));
+end
 done_testing();
