@@ -78,11 +78,12 @@ function varargout = vexa_cellfun (fun, varargin)
     vexa_start ();
   endif
   vexa (201, 3, 0);
-  ## No conversion when every host is of one architecture. (Direct routes
-  ## would be faster still, but every task of one leaves a socket file in
-  ## /tmp when it is killed, as a halt kills workers.)
+  ## No conversion when every host is of one architecture, and large arrays
+  ## go from where they are (in place). (Direct routes would be faster
+  ## still, but every task of one leaves a socket file in /tmp when it is
+  ## killed, as a halt kills workers.)
   [~, ~, narch] = vexa (404);
-  encoding = merge (narch == 1, 1, 0);
+  encoding = merge (narch == 1, 2, 0);
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   vexa_notify ("TaskExit", EXITED, workers);
