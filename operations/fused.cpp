@@ -54,25 +54,30 @@ static struct timeval* waitLimit(int nrhs, const mxArray* prhs[], int k, struct 
 // message came in time (value and name empty), or a negative status.
 VEXA_OP(vexax_recv_array)
 {
-    (void)nlhs;
     int tid = argInt(prhs[0]);
     int msgtag = argInt(prhs[1]);
-    mxArray* status = makeScalar(plhs, 2, 0);
     struct timeval limit;
     int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 2, &limit));
-    int bytes = 0, src = 0, tag = 0;
+    int status, src = 0, tag = 0;
+    char* name = nullptr;
     if (buf <= 0) {
-        setScalar(status, buf == 0 ? NO_MESSAGE_IN_TIME : buf);
+        status = buf == 0 ? NO_MESSAGE_IN_TIME : buf;
     } else {
+        int bytes;
         pvm_bufinfo(buf, &bytes, &tag, &src);
-        char* name = nullptr;
-        setScalar(status, pvme_upkarray(&plhs[0], &name));
-        plhs[1] = mxCreateString(name ? name : "");
-        if (name)
-            mxFree(name);
+        status = pvme_upkarray(&plhs[0], &name);
     }
-    makeScalar(plhs, 3, src);
-    makeScalar(plhs, 4, tag);
+    // Only what was asked for is made: a loop of receives mostly asks for the value alone.
+    if (nlhs > 1 && buf > 0 && !(plhs[1] = mxCreateString(name ? name : "")))
+        mexErrMsgTxt("vexax_recv_array(): mxCreateString() failed.\n");
+    if (name)
+        mxFree(name);
+    if (nlhs > 2)
+        makeScalar(plhs, 2, status);
+    if (nlhs > 3)
+        makeScalar(plhs, 3, src);
+    if (nlhs > 4)
+        makeScalar(plhs, 4, tag);
 }
 
 // [values, names, status, srcs, tags] = vexa(2002, tid, tag, most[, seconds]):
