@@ -21,8 +21,10 @@ quick = ~isempty(getenv('VEXA_BENCH_QUICK'));
 % open routes and grow heaps). What arrives is kept in a variable until the
 % next trip, as a program keeps what it receives: a large array dropped at
 % once has the allocator hand its memory back, and fault it in again on the
-% next trip, which would be measured instead.
+% next trip, which would be measured instead. The echoing task answers in
+% the loop that `tag` starts, until tag 998.
 function [med, low] = trips(tid, tag, pack, unpack, reps, count)
+  vexa(600, 0); vexa(800, tid, tag);
   warm = 1 + 9 * (nargin > 5 && count >= 1e5);
   times = zeros(1, reps + warm);
   for r = 1:reps + warm
@@ -31,6 +33,7 @@ function [med, low] = trips(tid, tag, pack, unpack, reps, count)
     times(r) = toc(t) * 1000;
   end
   med = median(times(warm + 1:end)); low = min(times(warm + 1:end));
+  vexa(600, 0); vexa(800, tid, 998);
 end
 
 function column = typed_column(count)
@@ -82,10 +85,12 @@ for frag = [0 65536]
         [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), reps, count);
         row(sprintf('array, %g doubles (706/707)%s', count, fragtxt), ename, route, v, c);
         if count == 1
+          vexa(2000, tid, 130 + enc, []);
           times = zeros(1, reps + 1);
           for r = 1:reps + 1
             t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); vexa(2001, tid, 2); times(r) = toc(t) * 1000;
           end
+          vexa(2000, tid, 998, []);
           row('array, 1 double (2000/2001)', ename, route, [median(times(2:end)) min(times(2:end))], c);
         end
       end
