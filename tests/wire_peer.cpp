@@ -298,6 +298,18 @@ static void doubleBlock(const char* name, double v)
     pvm_pkdouble(&v, 1, 1);
 }
 
+// A sparse 3-by-3 whose one row index is -1.
+static void badSparse(const char* name)
+{
+    head(name, 6, 0, { 3, 3 }, 1);
+    pkInt(1);
+    int ir[1] = { -1 }, jc[4] = { 0, 1, 1, 1 };
+    pvm_pkint(ir, 1, 1);
+    pvm_pkint(jc, 4, 1);
+    double pr = 5;
+    pvm_pkdouble(&pr, 1, 1);
+}
+
 // The hostile messages, by case number:
 //   1 a sparse 3-by-3 whose one row index is -1
 //   2 an all-zero sparse 3-by-3 of capacity 0, then the double 7 as "x"
@@ -314,16 +326,9 @@ static void hostile(int which)
     pvm_initsend(PvmDataDefault);
     std::string body;
     switch (which) {
-    case 1: {
-        head("p", 6, 0, { 3, 3 }, 1);
-        pkInt(1);
-        int ir[1] = { -1 }, jc[4] = { 0, 1, 1, 1 };
-        pvm_pkint(ir, 1, 1);
-        pvm_pkint(jc, 4, 1);
-        double pr = 5;
-        pvm_pkdouble(&pr, 1, 1);
+    case 1:
+        badSparse("p");
         break;
-    }
     case 2: {
         head("z", 6, 0, { 3, 3 }, 1);
         pkInt(0);
@@ -383,13 +388,7 @@ static void hostile(int which)
                 doubleBlock("", k);
                 continue;
             }
-            head("", 6, 0, { 3, 3 }, 1);
-            pkInt(1);
-            int ir[1] = { -1 }, jc[4] = { 0, 1, 1, 1 };
-            pvm_pkint(ir, 1, 1);
-            pvm_pkint(jc, 4, 1);
-            double pr = 5;
-            pvm_pkdouble(&pr, 1, 1);
+            badSparse("");
         }
         break;
     }
