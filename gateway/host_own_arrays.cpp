@@ -31,7 +31,7 @@ const ArrayMaker* hostOwnMaker(int64_t) { return nullptr; }
 
 // Below this many elements and fields the published calls cost less than
 // handing the container over through the interpreter.
-enum { OWN_LEAST_ELEMENTS = 16 };
+enum { OWN_LEAST_ELEMENTS = 32 };
 
 static const octave_value& value(const void* node) { return *(const octave_value*)node; }
 

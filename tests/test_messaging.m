@@ -109,7 +109,7 @@ check(us == 0 && isequal(v, {40, 1:100}) && s606 == 0 && bytes > 800, ...
       '2002 takes what is waiting, not more, and the last message stays the receive buffer');
 [v, names, us, src] = vexa(2002, -1, 9, 100, 0.2);
 check(us == 1 && iscell(v) && isempty(v) && isempty(names) && isempty(src), '2002: status 1 and nothing when no message comes in time');
-for most = [10 20]   % few or many: the values' cell is made either way
+for most = [10 40]   % few or many: the values' cell is made either way
   vexa(2000, me, 9, 'a'); vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(800, me, 9); vexa(2000, me, 9, {'c'});
   all_here();
   out = evalc(sprintf('[v, ~, us] = vexa(2002, -1, 9, %d, 5);', most));

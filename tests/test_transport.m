@@ -59,7 +59,7 @@ end
 % holding one each, a structure with one field per value, and one of ranges.
 wrapped = {'cell of all', values(:, 2)'; 'struct array', struct('v', values(:, 2)');
            'one field each', cell2struct(values(:, 2), values(:, 1), 1);
-           'ranges and lazy', {1:20, 0:-1, find([0 1 1 0 1]), 1:0.5:3, [], int8(1:20), true(1, 20), 'x'}};
+           'ranges and lazy', repmat({1:20, 0:-1, find([0 1 1 0 1]), 1:0.5:3, [], int8(1:20), true(1, 20), 'x'}, 1, 4)};
 for enc = [0 1 2]
   for k = 1:rows(wrapped)
     [label, v] = wrapped{k, :};

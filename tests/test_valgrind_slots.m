@@ -42,7 +42,7 @@ check(s == 0 && isequal(c{3}.f, 2) && isequal(c{4}, sparse([1 0 2])), 'a nested 
 % library's other encodings leave the pad bytes after a name unset, which
 % is reported here once such a message is sent.
 v = {(1:20)', 'abc', int16([-3 4]), true(2), single(2.5), 7};
-big = [repmat(v, 1, 4), {struct('a', num2cell(1:20), 'b', 'x')}];
+big = [repmat(v, 1, 6), {struct('a', num2cell(1:20), 'b', 'x')}];
 for enc = 2
   vexa(600, enc); vexa(706, big, 'c'); vexa(706, 3, 'x'); vexa(706, (1:2e4)', 'y'); vexa(800, me, 7); vexa(801, me, 7);
   [c, n, s1] = vexa(707); [x, n, s2] = vexa(707); [y, n, s3] = vexa(707);
