@@ -88,11 +88,19 @@ enum { HANDED_OVER_LEAST_BYTES = 32768 };
 // before the message is copied over them). One made from storage it is
 // handed, allocated as its own allocator does, leaves them unset; the
 // caller writes every one.
+#if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
+template <typename T>
+using ArrayAllocator = std::pmr::polymorphic_allocator<T>;
+#else
+template <typename T>
+using ArrayAllocator = std::allocator<T>;
+#endif
+
 template <typename A>
 static A unfilled(const dim_vector& dv)
 {
     typedef typename A::element_type T;
-    Array<T> storage(std::allocator<T>().allocate((size_t)dv.safe_numel()), dv);
+    Array<T> storage(ArrayAllocator<T>().allocate((size_t)dv.safe_numel()), dv);
     return A(storage);
 }
 
