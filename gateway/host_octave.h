@@ -3,6 +3,7 @@
 #pragma once
 #include "mxarray.h"
 #include "ov.h"
+#include <cstdint>
 
 // The classes made as the interpreter's own: bytes per element, and the
 // maker of an array whose elements are left unset.
@@ -12,9 +13,11 @@ struct OwnClass {
     octave_value (*make)(const dim_vector& dv);
 };
 const OwnClass* hostOwnClass(int classId);
-
-// Advice that the new memory at `data` be given in large pages, when it is large.
-void hostPreferLargePages(const void* data, size_t bytes);
+// Dims of the wire (checked by the caller) as the interpreter's.
+dim_vector hostDimVector(int ndim, const int64_t* dims);
+// An array of that class and these dims (checked by the caller), its
+// elements unset; a large one in large pages where the system allows.
+octave_value hostMakeOwn(const OwnClass* own, int ndim, const int64_t* dims);
 
 // Whether the interpreter may be called now: not while a signal waits to be
 // acted on there, which would end the call from inside it.

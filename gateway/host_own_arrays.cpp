@@ -161,15 +161,6 @@ void hostEndRead(void* node)
     delete (octave_value*)node;
 }
 
-static dim_vector dimVector(int ndim, const int64_t* dims)
-{
-    dim_vector dv;
-    dv.resize(ndim);
-    for (int i = 0; i < ndim; i++)
-        dv(i) = (octave_idx_type)dims[i];
-    return dv;
-}
-
 // Nothing is read into an empty array's data; the library is still given somewhere to put it.
 static char noElements;
 
@@ -178,7 +169,7 @@ static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** d
     const OwnClass* own = hostOwnClass(classId);
     if (!own)
         return nullptr;
-    octave_value* v = new octave_value(own->make(dimVector(ndim, dims)));
+    octave_value* v = new octave_value(hostMakeOwn(own, ndim, dims));
     // A 1-by-1 array has become a scalar value by now: its data is in that value.
     *data = const_cast<void*>(v->mex_get_data());
     if (!*data && v->numel() == 0)
@@ -187,7 +178,6 @@ static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** d
         delete v;
         return nullptr;
     }
-    hostPreferLargePages(*data, (size_t)v->numel() * own->elementBytes);
     return v;
 }
 
@@ -207,7 +197,7 @@ static Filling* newFilling(bool isStruct, int ndim, const int64_t* dims, int fie
     Filling* f = new Filling;
     f->isStruct = isStruct;
     f->fields = fields;
-    f->dv = dimVector(ndim, dims);
+    f->dv = hostDimVector(ndim, dims);
     for (int j = 0; j < fields; j++) {
         f->parts.push_back(Cell(f->dv));
         f->slots.push_back(f->parts.back().fortran_vec());

@@ -148,7 +148,7 @@ mxArray* hostListed(mxArray* wrapper)
 // A large received array is new memory, faulted in page by page as the
 // message is copied into it: in 2 MB pages where the system allows, that is
 // a few hundred faults instead of tens of thousands.
-void hostPreferLargePages(const void* data, size_t bytes)
+static void preferLargePages(const void* data, size_t bytes)
 {
     enum : uintptr_t { LARGE_PAGE = 2 << 20 };
     if (!data || bytes < 4 * LARGE_PAGE)
@@ -173,6 +173,22 @@ const OwnClass* hostOwnClass(int classId)
     return nullptr;
 }
 
+dim_vector hostDimVector(int ndim, const int64_t* dims)
+{
+    dim_vector dv;
+    dv.resize(ndim);
+    for (int i = 0; i < ndim; i++)
+        dv(i) = (octave_idx_type)dims[i];
+    return dv;
+}
+
+octave_value hostMakeOwn(const OwnClass* own, int ndim, const int64_t* dims)
+{
+    octave_value made = own->make(hostDimVector(ndim, dims));
+    preferLargePages(made.mex_get_data(), (size_t)made.numel() * own->elementBytes);
+    return made;
+}
+
 mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested)
 {
     const OwnClass* own = hostOwnClass(classId);
@@ -186,13 +202,7 @@ mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nes
                    && hostCanCallInterpreter();
     if (!own || !(nested || worthIt))
         return createPublished(ndim, dims, classId);
-    dim_vector dv;
-    dv.resize(ndim);
-    for (int i = 0; i < ndim; i++)
-        dv(i) = (octave_idx_type)dims[i];
-    octave_value made = own->make(dv);
-    hostPreferLargePages(made.mex_get_data(), elements * own->elementBytes);
-    mxArray* wrapper = new mxArray(INTERLEAVED, made);
+    mxArray* wrapper = new mxArray(INTERLEAVED, hostMakeOwn(own, ndim, (const int64_t*)dims));
     if (nested)
         return wrapper;
     mxArray* result = hostListed(wrapper);

@@ -13,7 +13,6 @@
 // Every operation that makes, frees or hands over buffers tells this unit;
 // nothing else touches the staged data.
 #pragma once
-#include "mex.h"
 #include <cstddef>
 
 typedef int (*PackCall)(const void* data, int nitem, int stride);

@@ -483,13 +483,10 @@ static int unpackNode(const ArrayMaker* maker, void** node, int depth, char* loc
                       "pvme_upkmat(): pvmeupkmatData() failed.\n");
 }
 
-// A top-level block into the result slot (null or an array before): the
-// array, or an empty double when it fails.
-static int unpackTop(mxArray** result, const char* headFailed, const char* dataFailed)
+// A top-level node into the result slot (null or an array before): the
+// array, or an empty double when it failed or cannot be handed over.
+static int intoResult(mxArray** result, const ArrayMaker* maker, void* node, int rc)
 {
-    const ArrayMaker* maker = nullptr;
-    void* node = nullptr;
-    int rc = unpackRest(&maker, &node, 0, false, headFailed, dataFailed);
     mxArray* made = nullptr;
     if (rc == 0 && node && !(made = (mxArray*)maker->result(node)))
         rc = fail("pvme_upkarray(): the array could not be handed over.\n", GATEWAY_FAILED);
@@ -499,37 +496,33 @@ static int unpackTop(mxArray** result, const char* headFailed, const char* dataF
     return rc;
 }
 
-int pvme_upkarray(mxArray** result, char** name)
+// A whole top-level block, name part first, as a node of `*maker`.
+static int unpackWhole(const ArrayMaker** maker, void** node, char** name, bool nested)
 {
     startMessage();
-    int rc = pvmeupkmatHeadName(name);
-    if (rc != 0) {
-        mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
-    } else {
-        rc = unpackTop(result, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
-                       "pvme_upkmat(): pvmeupkmatData() failed.\n");
-    }
-    if (rc != 0) {
-        mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
-        if (!*result)  // a name that failed leaves nothing made
-            *result = mxCreateDoubleMatrix(0, 0, mxREAL);
-    }
-    return rc;
-}
-
-int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name)
-{
-    startMessage();
-    *node = nullptr;
     int rc = pvmeupkmatHeadName(name);
     if (rc != 0)
         mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
     else
-        rc = unpackRest(&maker, node, 0, true, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+        rc = unpackRest(maker, node, 0, nested, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
                         "pvme_upkmat(): pvmeupkmatData() failed.\n");
     if (rc != 0)
         mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
     return rc;
+}
+
+int pvme_upkarray(mxArray** result, char** name)
+{
+    const ArrayMaker* maker = nullptr;
+    void* node = nullptr;
+    int rc = unpackWhole(&maker, &node, name, false);
+    return intoResult(result, maker, node, rc);
+}
+
+int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name)
+{
+    *node = nullptr;
+    return unpackWhole(&maker, node, name, true);
 }
 
 int pvme_upkarrayName(char** name)
@@ -544,8 +537,11 @@ int pvme_upkarrayName(char** name)
 int pvme_upkarray_rest(mxArray** result)
 {
     startMessage();
-    return unpackTop(result, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
-                     "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
+    const ArrayMaker* maker = nullptr;
+    void* node = nullptr;
+    int rc = unpackRest(&maker, &node, 0, false, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
+                        "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
+    return intoResult(result, maker, node, rc);
 }
 
 VEXA_OP(vexae_upkarray)
