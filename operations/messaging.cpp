@@ -5,11 +5,47 @@
 #include "operations/receive.h"
 #include "operations/send_buffer.h"
 #include <pvm3.h>
+#include <chrono>
+#include <cstdlib>
+#include <unistd.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
 // A blocking wait is cut into slices this long, so that Ctrl-C ends it.
 enum { WAIT_SLICE_US = 200000, RECEIVE_INTERRUPTED = -1 };  // no library status is -1
+
+// Before it sleeps, a receive polls for a while: a reply that comes within it
+// is taken on a core that is still running and warm, without a wake-up, which
+// costs a small round trip as much again (a virtual machine's idle cores are
+// halted). VEXA_RECV_SPIN_US sets the time, 0 turns it off; one CPU never
+// polls, since the poll would hold back the sender.
+enum { DEFAULT_SPIN_US = 100, MOST_SPIN_US = 10000 };
+
+static long long spinMicroseconds(void)
+{
+    static long long spin = -1;
+    if (spin < 0) {
+        const char* text = getenv("VEXA_RECV_SPIN_US");
+        spin = text && *text ? atoll(text) : (long long)DEFAULT_SPIN_US;
+        spin = spin < 0 ? 0 : spin > MOST_SPIN_US ? (long long)MOST_SPIN_US : spin;
+        if (sysconf(_SC_NPROCESSORS_ONLN) < 2)
+            spin = 0;
+    }
+    return spin;
+}
+
+// Polls until a matching message is there (or a probe fails) or `spin` has
+// passed; returns the microseconds spent.
+static long long pollBriefly(int tid, int msgtag, long long spin)
+{
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        long long spent = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start).count();
+        if (spent >= spin || pvm_probe(tid, msgtag) != 0)
+            return spent;
+    }
+}
 
 VEXA_OP(vexa_send)
 {
@@ -49,6 +85,14 @@ static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
     long long left = limit ? (long long)limit->tv_sec * 1000000 + limit->tv_usec : -1;
     if (left < 0 && limit)
         left = 0;
+    long long spin = spinMicroseconds();
+    if (left >= 0 && spin > left)
+        spin = left;
+    if (spin > 0) {
+        long long spent = pollBriefly(tid, msgtag, spin);
+        if (left >= 0)
+            left = spent < left ? left - spent : 0;
+    }
     for (;;) {
         long long slice = left < 0 || left > WAIT_SLICE_US ? (long long)WAIT_SLICE_US : left;
         struct timeval t;
