@@ -99,10 +99,11 @@ for frag = [0 65536]
     if direct && ~frag
       for N = [1e2 1e3 1e4]
         cellv = num2cell(rand(1, N));
-        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), 10);
+        reps = max(10, round(2e4 / N));   % a short trip is measured more often: its noise is larger
+        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, cellv, 'c')), @() vexa(707), reps);
         row(sprintf('cell of %g doubles, us per element', N), 'default', route, v * 1000 / N, []);
         st = struct('a', num2cell(1:N), 'b', 'xy', 'c', {{1}}, 'd', int8(1), 'e', single(2));
-        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), 10);
+        [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), reps);
         row(sprintf('1-by-%g struct, 5 fields, us per value', N), 'default', route, v * 1000 / (5 * N), []);
       end
     end

@@ -56,7 +56,7 @@
 ## @end deftypefn
 
 function varargout = vexa_cellfun (fun, varargin)
-  TASK = 7102; RESULT = 7103; PING = 7104; EXITED = 7190;
+  TASK = 7102; RESULT = 7103; PING = 7104;
   PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
   [cells, opts] = parse_arguments (fun, varargin);
   if (ischar (fun))
@@ -77,6 +77,7 @@ function varargout = vexa_cellfun (fun, varargin)
   if (! vexa_member ())
     vexa_start ();
   endif
+  vexa_temp_dir ();
   vexa (201, 3, 0);
   ## No conversion when every host is of one architecture, and large arrays
   ## go from where they are (in place). (Direct routes would be faster
@@ -86,7 +87,6 @@ function varargout = vexa_cellfun (fun, varargin)
   encoding = merge (narch == 1, 2, 0);
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
-  vexa_notify ("TaskExit", EXITED, workers);
   here = vexa (406, vexa (400));
   suspect = [];                         # hosts of workers over their time: none started there
 
@@ -113,11 +113,20 @@ function varargout = vexa_cellfun (fun, varargin)
         queue(1) = [];
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding);
-        if (vexa (2000, workers(w), TASK, task, "", encoding) == 0)
+        status = vexa (2000, workers(w), TASK, task, "", encoding);
+        if (status == 0)
           held{w} = ids;
           since(w, :) = toc (started);
+        elseif (numel (ids) > 1)
+          queue = [num2cell(ids), queue];   # one by one: only the items that cannot go fail
         else
-          queue = [{ids}, queue];
+          ## Sending it again would fail again (a value the host cannot
+          ## save, such as a classdef object): the item fails.
+          [~, text] = vexa_strerror (status);
+          err{ids} = struct ("message", sprintf ("vexa_cellfun: item %d could not be sent to a worker: %s", ...
+                                                 ids, text), "identifier", "vexa:sendFailed");
+          done(ids) = true;
+          bad = min (bad, ids);
         endif
       endif
     endfor

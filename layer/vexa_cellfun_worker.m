@@ -34,6 +34,20 @@ function vexa_cellfun_worker ()
     endfor
     encoding = 0;
     if (isfield (m, "encoding")), encoding = m.encoding; endif
-    vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}), "", encoding);
+    if (vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}), "", encoding) != 0)
+      ## An output that cannot be sent (a classdef object, say) comes back
+      ## as its item's error, so that the caller does not wait for it.
+      for k = 1:n
+        vexa (600, encoding);
+        status = vexa (706, out(k, :), "");
+        if (status != 0)
+          [~, text] = vexa_strerror (status);
+          out(k, :) = {[]};
+          err{k} = struct ("message", sprintf ("vexa_cellfun: the outputs of item %d could not be sent back: %s", ...
+                                               m.ids(k), text), "identifier", "vexa:sendFailed");
+        endif
+      endfor
+      vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}), "", encoding);
+    endif
   endwhile
 endfunction

@@ -36,6 +36,7 @@ function tid = vexa_start (hosts)
     error ("vexa:badArgument", "vexa_start: HOSTS must be a cell array of host names");
   endif
   vexa (201, 3, 0);                     # PvmAutoErr off: the statuses speak
+  vexa_temp_dir ();
   if (vexa_member ())
     tid = vexa (400);
     if (! isempty (hosts))

@@ -18,6 +18,7 @@ try
     error ("vexa:spawnFailed", "'%s' is no function or script on this worker's path", vexa_boot_target);
   endif
   vexa (201, 3, 0);
+  vexa_temp_dir ();                    # for the images of handles among items and results
   vexa_boot_joined = vexa (400) > 0;
   if (exist (vexa_boot_target, "file") == 2 && any (vexa_boot_target == filesep ()))
     run (vexa_boot_target);

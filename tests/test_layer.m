@@ -69,6 +69,49 @@ check(isequal(r([1 2 4 5]), {1, 2, 4, 5}) && isequal(r{3}, {'vexa:timeout'}), 'a
 r = vexa_cellfun(@(x) x, num2cell(1:6), opts{:});
 check(isequal(r, 1:6) && numel(sscanf(getenv('VEXA_POOL_TIDS'), '%d')) == 3, 'the next call has its three workers again');
 
+% A value this host cannot save (a classdef object) fails as its item's
+% error, whether it goes out or comes back; the other items are done.
+as_id = {'ErrorHandler', @(s, varargin) s.identifier, 'UniformOutput', false};
+r = vexa_cellfun(@(x) x, {1, containers.Map(), 3}, opts{:}, as_id{:});
+check(isequal(r([1 3]), {1, 3}) && strcmp(r{2}, 'vexa:sendFailed'), 'an item that cannot be sent fails with vexa:sendFailed');
+r = vexa_cellfun(@(x) merge(x == 2, containers.Map(), x), {1, 2, 3}, opts{:}, as_id{:}, 'ChunkSize', 3);
+check(isequal(r([1 3]), {1, 3}) && strcmp(r{2}, 'vexa:sendFailed'), 'an output that cannot be sent back fails with vexa:sendFailed');
+
+% No folder for temporary files named at all (an ordinary login): function
+% handles still travel.
+saved = cellfun(@getenv, {'KXTMPDIR', 'TMPDIR', 'TEMP', 'TMP'}, 'UniformOutput', false);
+cellfun(@unsetenv, {'KXTMPDIR', 'TMPDIR', 'TEMP', 'TMP'});
+r = vexa_cellfun(@(x) x + numel(opts), {1, 2}, opts{:});
+check(isequal(r, [3 4]) && ~isempty(getenv('TEMP')), 'vexa_cellfun with no temporary folder named');
+cellfun(@(n, v) setenv(n, v), {'TMPDIR', 'TEMP', 'TMP'}, saved(2:4));
+
+% A worker of this host that ended between calls is known gone, even when a
+% receive of the caller's took its exit notification.
+workers = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+vexa(304, workers(1));
+check(vexa(809, -1, 7190, 10, 0) > 0, 'a receive of the caller''s takes the exit notification');
+r = vexa_cellfun(@(x) 2 * x, num2cell(1:6), opts{:});
+check(isequal(r, 2 * (1:6)) && ~any(sscanf(getenv('VEXA_POOL_TIDS'), '%d') == workers(1)), ...
+      'the next call does without that worker');
+
+% A call asks the daemon for nothing that stays: after three calls a
+% worker's end gives one notification, and a closed pool leaves no message
+% behind for the caller's receives.
+for k = 1:3, vexa_cellfun(@(x) x, {1, 2, 3}, opts{:}); end
+workers = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+vexa(304, workers(1));
+notices = 0;
+while vexa(809, -1, 7190, 0, 500000) > 0
+  [~, gone] = vexa(705, 1, 1);
+  notices = notices + (gone == workers(1));
+end
+check(notices == 1, sprintf('one exit notification per worker after three calls (%d)', notices));
+vexa_pool_close();
+pause(0.5);
+left = vexa(808, -1, -1);
+if left > 0, [~, ~, tag] = vexa(606, left); printf('  left: tag %d\n', tag); end
+check(left == 0, 'a closed pool leaves no message behind');
+
 % Named functions.
 me = vexa(400);
 vexa_send(me, 5, {1, 'two'});
@@ -111,5 +154,15 @@ check(numel(names) >= 23 && all(documented), sprintf('a help text with an exampl
 vexa_pool_close();
 vexa_halt();
 delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));  % written by vexa_start
+
+% vexa_start where neither TEMP nor TMP names a folder for the host file:
+% Octave's temporary folder is used.
+work = getenv('TEMP');
+unsetenv('TEMP'); unsetenv('TMP'); setenv('TMPDIR', work);
+tid = vexa_start();
+check(tid > 0 && strcmp(getenv('TEMP'), work), 'vexa_start with neither TEMP nor TMP set');
+vexa_halt();
+delete(fullfile(work, ['pvmedefconf.' user_name()]));
+setenv('TMP', work);
 done_testing();
 

@@ -4,8 +4,9 @@ function tids = vexa_pool (op, varargin)
   ## worker is forgotten while it still runs. Nothing here asks another host
   ## (a host whose daemon stopped answering holds every question put to it for
   ## minutes): a worker's end is learnt from its exit notification (EXITED,
-  ## asked for at its start and by vexa_cellfun at every call; for a task that
-  ## is already gone the daemon sends it at once).
+  ## asked for once, at its start: every request stays with the daemon until
+  ## the task ends, and each gives a message then), and a worker of this host
+  ## is also asked after, should a receive of the caller's have taken that.
   ##   vexa_pool ("get", n, hosts)  n live workers (on those hosts), started as needed
   ##   vexa_pool ("add", n, hosts)  n more workers (on those hosts), the new ids
   ##   vexa_pool ("exited")         the kept workers reported ended (and dropped)
@@ -15,7 +16,9 @@ function tids = vexa_pool (op, varargin)
   ##   vexa_pool ("release")        the abandoned workers whose hosts are still
   ##                                listed told to leave (should such a host be
   ##                                dead, that is what has the daemons notice)
-  ##   vexa_pool ("close")          every worker told to leave
+  ##   vexa_pool ("close")          every worker told to leave, and their exit
+  ##                                notifications taken (2 s at most), so that
+  ##                                none comes to a receive of the caller's
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
   EXITED = 7190; STOP = 7199;
@@ -27,6 +30,9 @@ function tids = vexa_pool (op, varargin)
       vexa_pool ("exited");
       tids = sscanf (getenv ("VEXA_POOL_TIDS"), "%d");
       at = arrayfun (@(t) vexa (406, t), tids);     # each worker's host
+      gone = at == vexa (406, vexa (400));   # this host's daemon answers at once
+      gone(gone) = arrayfun (@(t) vexa (402, t) < 0, tids(gone));
+      tids = tids(! gone); at = at(! gone);
       listed = ismember (at, [live_hosts.tid]);
       tids = tids(listed); at = at(listed);
       usable = tids;
@@ -79,6 +85,15 @@ function tids = vexa_pool (op, varargin)
       endfor
       keep ([]);
       vexa_pool ("release");
+      waiting = tic ();
+      while (! isempty (tids) && toc (waiting) < 2)
+        if (vexa (809, -1, EXITED, 0, 100000) > 0)
+          [~, tid] = vexa (705, 1, 1);
+          tids(tids == tid) = [];
+        endif
+      endwhile
+      while (vexa (808, -1, EXITED) > 0)
+      endwhile
     case "forget"
       keep ([]);
       setenv ("VEXA_POOL_LEFT", "");
