@@ -104,9 +104,13 @@ static A unfilled(const dim_vector& dv)
     return A(storage);
 }
 
+// A 1-by-1 array would be narrowed to the interpreter's scalar as soon as it
+// became a value: it is made as that scalar at once, without the array.
 template <typename A>
 static octave_value uninitialised(const dim_vector& dv)
 {
+    if (dv.ndims() == 2 && dv(0) == 1 && dv(1) == 1)
+        return octave_value(typename A::element_type());
     return octave_value(unfilled<A>(dv));
 }
 
