@@ -18,6 +18,7 @@
 ## @end deftypefn
 
 function [value, src, tag] = vexa_recv (tid, tag, timeout)
+  vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = -1; endif

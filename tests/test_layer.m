@@ -81,6 +81,9 @@ check(isequal(r([1 3]), {1, 3}) && strcmp(r{2}, 'vexa:sendFailed'), 'an output t
 % handles still travel.
 saved = cellfun(@getenv, {'KXTMPDIR', 'TMPDIR', 'TEMP', 'TMP'}, 'UniformOutput', false);
 cellfun(@unsetenv, {'KXTMPDIR', 'TMPDIR', 'TEMP', 'TMP'});
+vexa_send(vexa(400), 6, @sin);
+check(isequal(func2str(vexa_recv(-1, 6, 10)), func2str(@sin)), 'vexa_send and vexa_recv of a handle with no temporary folder named');
+cellfun(@unsetenv, {'TEMP'});
 r = vexa_cellfun(@(x) x + numel(opts), {1, 2}, opts{:});
 check(isequal(r, [3 4]) && ~isempty(getenv('TEMP')), 'vexa_cellfun with no temporary folder named');
 cellfun(@(n, v) setenv(n, v), {'TMPDIR', 'TEMP', 'TMP'}, saved(2:4));
