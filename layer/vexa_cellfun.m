@@ -286,8 +286,27 @@ function [cells, opts] = parse_arguments (fun, rest)
     error ("vexa:badArgument", "vexa_cellfun: Workers must be a positive number");
   endif
   opts.Workers = fix (opts.Workers);
-  opts.UniformOutput = logical (opts.UniformOutput);
-  opts.Verbose = logical (opts.Verbose);
+  if (! (isempty (opts.Timeout) || (isnumeric (opts.Timeout) && isreal (opts.Timeout) ...
+                                    && isscalar (opts.Timeout) && opts.Timeout > 0)))
+    error ("vexa:badArgument", "vexa_cellfun: Timeout must be a positive number of seconds");
+  endif
+  if (! (isempty (opts.ChunkSize) || (isnumeric (opts.ChunkSize) && isreal (opts.ChunkSize) ...
+                                      && isscalar (opts.ChunkSize) && opts.ChunkSize >= 1 && opts.ChunkSize < Inf)))
+    error ("vexa:badArgument", "vexa_cellfun: ChunkSize must be a positive whole number of items");
+  endif
+  opts.ChunkSize = fix (opts.ChunkSize);
+  if (! (isempty (opts.ErrorHandler) || is_function_handle (opts.ErrorHandler)))
+    error ("vexa:badArgument", "vexa_cellfun: ErrorHandler must be a function handle");
+  endif
+  if (! iscellstr (opts.Hosts))
+    error ("vexa:badArgument", "vexa_cellfun: Hosts must be a host name or a cell array of them");
+  endif
+  for name = {"UniformOutput", "Verbose"}
+    if (! ((islogical (opts.(name{1})) || isnumeric (opts.(name{1}))) && isscalar (opts.(name{1}))))
+      error ("vexa:badArgument", "vexa_cellfun: %s must be true or false", name{1});
+    endif
+    opts.(name{1}) = logical (opts.(name{1}));
+  endfor
 endfunction
 
 ## New workers, on none of the suspect hosts: a host whose daemon stopped

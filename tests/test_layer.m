@@ -41,9 +41,13 @@ check(~isempty(err) && strcmp(err.message, 'bad item 1'), 'the first failing ite
 err = [];
 try, vexa_cellfun(@(x) [x x], {1, 2}, opts{:}); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:nonUniform'), 'a non-scalar output with UniformOutput true');
-err = [];
-try, vexa_cellfun(@(x) x, {1}, 'Workers', 0); catch err, end
-check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument'), 'a bad option is refused with vexa:badArgument');
+bad_options = {'Workers', 0; 'Timeout', -1; 'Timeout', NaN; 'Timeout', 'x'; 'ChunkSize', 0; 'ChunkSize', Inf; ...
+               'ChunkSize', [1 2]; 'ErrorHandler', 3; 'Hosts', 7; 'UniformOutput', 'yes'; 'Verbose', [true false]};
+for k = 1:rows(bad_options)
+  err = [];
+  try, vexa_cellfun(@(x) x, {1, 2}, bad_options{k, :}); catch err, end
+  check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument'), sprintf('option %s refused with vexa:badArgument (%d)', bad_options{k, 1}, k));
+end
 
 % The pool stays up between calls.
 before = sort(sscanf(getenv('VEXA_POOL_TIDS'), '%d'));
