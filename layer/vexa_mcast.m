@@ -12,9 +12,10 @@
 
 function vexa_mcast (tids, tag, value, varargin)
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
-  if (nargin < 3 || ! isnumeric (tids))
+  if (nargin < 3)
     print_usage ();
   endif
+  vexa_args ("vexa_mcast", "TIDS", "tids", tids, "TAG", "tag", tag);
   encoding = 0;
   for k = 1:2:numel (varargin)
     encoding = vexa_names ("encoding", varargin{k + 1});

@@ -20,6 +20,10 @@ function vexa_notify (what, tag, tids)
     print_usage ();
   endif
   kind = vexa_names ("notify", what);
+  vexa_args ("vexa_notify", "TAG", "tag", tag, "TIDS", "tids", tids);
+  if (kind == 3 && ! isscalar (tids))
+    error ("vexa:badArgument", "vexa_notify: for HostAdd, TIDS is the count of additions to report (-1: all)");
+  endif
   if (kind == 3)
     vexa_check (vexa (501, kind, tag, tids(1), []), "asking for host additions", "vexa:failed");
   else

@@ -12,6 +12,7 @@
 function [arrived, src, tag] = vexa_probe (tid, tag)
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
+  vexa_args ("vexa_probe", "TID", "tid", tid, "TAG", "tag", tag);
   buf = vexa (807, tid, tag);
   vexa_check (buf, "probing", "vexa:failed");
   arrived = buf > 0;

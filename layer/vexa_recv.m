@@ -22,6 +22,7 @@ function [value, src, tag] = vexa_recv (tid, tag, timeout)
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = -1; endif
+  vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", tag, "TIMEOUT", "seconds", timeout);
   want = tag;
   [value, ~, status, src, tag] = vexa (2001, tid, want, timeout);
   if (status == 1)

@@ -23,6 +23,10 @@ function vexa_send (tid, tag, value, varargin)
   if (nargin < 3)
     print_usage ();
   endif
+  vexa_args ("vexa_send", "TID", "tids", tid, "TAG", "tag", tag);
+  if (isempty (tid))
+    error ("vexa:badArgument", "vexa_send: TID is empty: name the task to send to (vexa_mcast sends to a list)");
+  endif
   encoding = encoding_option (varargin);
   vexa_check (vexa (2000, tid, tag, value, "", encoding), sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");
 endfunction

@@ -128,6 +128,24 @@ err = [];
 try, vexa_recv(-1, 77, 0.2); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:timeout'), 'vexa_recv with nothing to receive: vexa:timeout');
 check(~vexa_probe(-1, 77), 'vexa_probe answers false with nothing there');
+% What the gateway would read as something else (text as character codes,
+% an empty list as 0) is refused before anything is sent or waited for.
+bad_calls = {
+  'vexa_recv, a timeout as text', @() vexa_recv(-1, 5, 'x');
+  'vexa_recv, a task id as text', @() vexa_recv('abc', 5, 0.1);
+  'vexa_recv, an empty tag', @() vexa_recv(-1, [], 0.1);
+  'vexa_send, an empty task id', @() vexa_send([], 5, 1);
+  'vexa_send, a task id as text', @() vexa_send('x', 5, 1);
+  'vexa_probe, a task id as text', @() vexa_probe('a', 5);
+  'vexa_mcast, a tag of 2.5', @() vexa_mcast(me, 2.5, 1);
+  'vexa_notify, HostAdd with a list', @() vexa_notify('HostAdd', 5, [1 2]);
+};
+for k = 1:rows(bad_calls)
+  err = [];
+  try, bad_calls{k, 2}(); catch err, end
+  check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument'), [bad_calls{k, 1} ': vexa:badArgument']);
+end
+check(~vexa_probe(-1, -1), 'nothing was sent by the refused calls');
 h = vexa_hosts();
 check(numel(h) == 1 && strcmp(h.arch, 'LINUX64') && h.tid > 0, 'vexa_hosts: one struct per host');
 t = vexa_tasks();
