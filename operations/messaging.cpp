@@ -89,6 +89,12 @@ static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
     if (left >= 0 && spin > left)
         spin = left;
     if (spin > 0) {
+        // A receive that does not wait comes first: it joins, or says why it
+        // cannot, as the wait would have; the poll then only ever asks.
+        struct timeval none = { 0, 0 };
+        int rc = pvm_trecv(tid, msgtag, &none);
+        if (rc != 0)
+            return rc;
         long long spent = pollBriefly(tid, msgtag, spin);
         if (left >= 0)
             left = spent < left ? left - spent : 0;
