@@ -17,7 +17,7 @@ function tids = vexa_pool (op, varargin)
   ##                                listed told to leave (should such a host be
   ##                                dead, that is what has the daemons notice)
   ##   vexa_pool ("close")          every worker told to leave, and their exit
-  ##                                notifications taken (2 s at most), so that
+  ##                                notifications taken (5 s at most), so that
   ##                                none comes to a receive of the caller's
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
@@ -86,7 +86,7 @@ function tids = vexa_pool (op, varargin)
       keep ([]);
       vexa_pool ("release");
       waiting = tic ();
-      while (! isempty (tids) && toc (waiting) < 2)
+      while (! isempty (tids) && toc (waiting) < 5)
         if (vexa (809, -1, EXITED, 0, 100000) > 0)
           [~, tid] = vexa (705, 1, 1);
           tids(tids == tid) = [];
