@@ -302,10 +302,11 @@ function [cells, opts] = parse_arguments (fun, rest)
     error ("vexa:badArgument", "vexa_cellfun: Hosts must be a host name or a cell array of them");
   endif
   for name = {"UniformOutput", "Verbose"}
-    if (! ((islogical (opts.(name{1})) || isnumeric (opts.(name{1}))) && isscalar (opts.(name{1}))))
+    v = opts.(name{1});
+    if (! ((islogical (v) || isnumeric (v)) && isscalar (v) && ! isnan (v)))
       error ("vexa:badArgument", "vexa_cellfun: %s must be true or false", name{1});
     endif
-    opts.(name{1}) = logical (opts.(name{1}));
+    opts.(name{1}) = logical (v);
   endfor
 endfunction
 

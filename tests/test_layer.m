@@ -42,7 +42,7 @@ err = [];
 try, vexa_cellfun(@(x) [x x], {1, 2}, opts{:}); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:nonUniform'), 'a non-scalar output with UniformOutput true');
 bad_options = {'Workers', 0; 'Timeout', -1; 'Timeout', NaN; 'Timeout', 'x'; 'ChunkSize', 0; 'ChunkSize', Inf; ...
-               'ChunkSize', [1 2]; 'ErrorHandler', 3; 'Hosts', 7; 'UniformOutput', 'yes'; 'Verbose', [true false]};
+               'ChunkSize', [1 2]; 'ErrorHandler', 3; 'Hosts', 7; 'UniformOutput', 'yes'; 'UniformOutput', NaN; 'Verbose', [true false]};
 for k = 1:rows(bad_options)
   err = [];
   try, vexa_cellfun(@(x) x, {1, 2}, bad_options{k, :}); catch err, end
