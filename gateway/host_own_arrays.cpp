@@ -170,7 +170,7 @@ static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** d
     if (!own)
         return nullptr;
     octave_value* v = new octave_value(hostMakeOwn(own, ndim, dims));
-    // A 1-by-1 array has become a scalar value by now: its data is in that value.
+    // A 1-by-1 array is made as a scalar value: its data is in that value.
     *data = const_cast<void*>(v->mex_get_data());
     if (!*data && v->numel() == 0)
         *data = &noElements;

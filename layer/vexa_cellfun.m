@@ -286,12 +286,10 @@ function [cells, opts] = parse_arguments (fun, rest)
     error ("vexa:badArgument", "vexa_cellfun: Workers must be a positive number");
   endif
   opts.Workers = fix (opts.Workers);
-  if (! (isempty (opts.Timeout) || (isnumeric (opts.Timeout) && isreal (opts.Timeout) ...
-                                    && isscalar (opts.Timeout) && opts.Timeout > 0)))
+  if (! (isempty (opts.Timeout) || (real_scalar (opts.Timeout) && opts.Timeout > 0)))
     error ("vexa:badArgument", "vexa_cellfun: Timeout must be a positive number of seconds");
   endif
-  if (! (isempty (opts.ChunkSize) || (isnumeric (opts.ChunkSize) && isreal (opts.ChunkSize) ...
-                                      && isscalar (opts.ChunkSize) && opts.ChunkSize >= 1 && opts.ChunkSize < Inf)))
+  if (! (isempty (opts.ChunkSize) || (real_scalar (opts.ChunkSize) && opts.ChunkSize >= 1 && opts.ChunkSize < Inf)))
     error ("vexa:badArgument", "vexa_cellfun: ChunkSize must be a positive whole number of items");
   endif
   opts.ChunkSize = fix (opts.ChunkSize);
@@ -308,6 +306,10 @@ function [cells, opts] = parse_arguments (fun, rest)
     endif
     opts.(name{1}) = logical (v);
   endfor
+endfunction
+
+function ok = real_scalar (v)
+  ok = isnumeric (v) && isreal (v) && isscalar (v);
 endfunction
 
 ## New workers, on none of the suspect hosts: a host whose daemon stopped

@@ -34,16 +34,19 @@ static long long spinMicroseconds(void)
     return spin;
 }
 
-// Polls until a matching message is there (or a probe fails) or `spin` has
-// passed; returns the microseconds spent.
-static long long pollBriefly(int tid, int msgtag, long long spin)
+// Receives that do not wait, until one finds a message or fails (its
+// result) or `spin` has passed (0); *spent is the microseconds taken. The
+// first one joins, or says why it cannot, as the wait would have.
+static int pollBriefly(int tid, int msgtag, long long spin, long long* spent)
 {
     auto start = std::chrono::steady_clock::now();
     for (;;) {
-        long long spent = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - start).count();
-        if (spent >= spin || pvm_probe(tid, msgtag) != 0)
-            return spent;
+        struct timeval none = { 0, 0 };
+        int rc = pvm_trecv(tid, msgtag, &none);
+        *spent = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                     .count();
+        if (rc != 0 || *spent >= spin)
+            return rc;
     }
 }
 
@@ -89,13 +92,10 @@ static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
     if (left >= 0 && spin > left)
         spin = left;
     if (spin > 0) {
-        // A receive that does not wait comes first: it joins, or says why it
-        // cannot, as the wait would have; the poll then only ever asks.
-        struct timeval none = { 0, 0 };
-        int rc = pvm_trecv(tid, msgtag, &none);
+        long long spent;
+        int rc = pollBriefly(tid, msgtag, spin, &spent);
         if (rc != 0)
             return rc;
-        long long spent = pollBriefly(tid, msgtag, spin);
         if (left >= 0)
             left = spent < left ? left - spent : 0;
     }
