@@ -2,20 +2,21 @@
 #include "gateway/operations.h"
 
 // inputs: the count read (303 reads its one input only when it is there, so 0);
-// slots: how many output slots the operation fills.
+// slots: how many output slots the operation fills; then, where it is not
+// slot 1, the status slot (0: the code never enrols this process).
 static constexpr CodeRow codeTable[] = {
     { 101, "vexa_addhosts", vexa_addhosts, 1, 2 },
     { 102, "vexa_delhosts", vexa_delhosts, 1, 2 },
     { 104, "vexae_halt", vexae_halt, 0, 1 },
     { 105, "vexae_start_pvmd", vexae_start_pvmd, 2, 1 },
-    { 106, "vexae_default_config", vexae_default_config, 1, 1 },
+    { 106, "vexae_default_config", vexae_default_config, 1, 1, 0 },
     { 107, "vexae_running", vexae_running, 0, 1 },
     { 110, "vexa_newcontext", vexa_newcontext, 0, 1 },
     { 111, "vexa_getcontext", vexa_getcontext, 0, 1 },
     { 112, "vexa_setcontext", vexa_setcontext, 1, 1 },
     { 113, "vexa_freecontext", vexa_freecontext, 1, 1 },
-    { 200, "vexa_getopt", vexa_getopt, 1, 1 },
-    { 201, "vexa_setopt", vexa_setopt, 2, 1 },
+    { 200, "vexa_getopt", vexa_getopt, 1, 1, 0 },
+    { 201, "vexa_setopt", vexa_setopt, 2, 1, 0 },
     { 300, "vexa_spawn", vexa_spawn, 5, 2 },
     { 301, "vexa_export", vexa_export, 1, 1 },
     { 302, "vexa_unexport", vexa_unexport, 1, 1 },
@@ -30,10 +31,10 @@ static constexpr CodeRow codeTable[] = {
     { 404, "vexa_config", vexa_config, 0, 7 },
     { 405, "vexa_tasks", vexa_tasks, 1, 7 },
     { 406, "vexa_tidtohost", vexa_tidtohost, 1, 1 },
-    { 407, "vexa_perror", vexa_perror, 1, 1 },
+    { 407, "vexa_perror", vexa_perror, 1, 1, 0 },
     { 408, "vexa_archcode", vexa_archcode, 1, 1 },
     { 409, "vexa_getfds", vexa_getfds, 0, 2 },
-    { 410, "vexa_version", vexa_version, 0, 1 },
+    { 410, "vexa_version", vexa_version, 0, 1, 0 },
     { 500, "vexa_sendsig", vexa_sendsig, 2, 1 },
     { 501, "vexa_notify", vexa_notify, 4, 1 },
     { 600, "vexa_initsend", vexa_initsend, 1, 1 },
@@ -51,9 +52,9 @@ static constexpr CodeRow codeTable[] = {
     { 704, "vexa_upkstr", vexa_upkstr, 0, 2 },
     { 705, "vexa_upkint", vexa_upkint, 2, 2 },
     { 706, "vexae_pkarray", vexae_pkarray, 2, 1 },
-    { 707, "vexae_upkarray", vexae_upkarray, 0, 3 },
-    { 708, "vexae_upkarray_name", vexae_upkarray_name, 0, 2 },
-    { 709, "vexae_upkarray_rest", vexae_upkarray_rest, 0, 2 },
+    { 707, "vexae_upkarray", vexae_upkarray, 0, 3, 3 },
+    { 708, "vexae_upkarray_name", vexae_upkarray_name, 0, 2, 2 },
+    { 709, "vexae_upkarray_rest", vexae_upkarray_rest, 0, 2, 2 },
     { 710, "vexa_pkfloat", vexa_pkfloat, 3, 1 },
     { 711, "vexa_upkfloat", vexa_upkfloat, 2, 2 },
     { 800, "vexa_send", vexa_send, 2, 1 },
@@ -66,12 +67,12 @@ static constexpr CodeRow codeTable[] = {
     { 902, "vexa_recvinfo", vexa_recvinfo, 3, 1 },
     { 903, "vexa_delinfo", vexa_delinfo, 3, 1 },
     { 904, "vexa_getmboxinfo", vexa_getmboxinfo, 1, 7 },
-    { 1302, "pvme_link", pvme_link, 0, 0 },
-    { 1303, "pvme_unlink", pvme_unlink, 0, 1 },
+    { 1302, "pvme_link", pvme_link, 0, 0, 0 },
+    { 1303, "pvme_unlink", pvme_unlink, 0, 1, 0 },
     // Extensions of our own: a range apart from the library's codes.
     { 2000, "vexax_send_array", vexax_send_array, 3, 1 },
-    { 2001, "vexax_recv_array", vexax_recv_array, 2, 5 },
-    { 2002, "vexax_recv_arrays", vexax_recv_arrays, 3, 5 },
+    { 2001, "vexax_recv_array", vexax_recv_array, 2, 5, 3 },
+    { 2002, "vexax_recv_arrays", vexax_recv_arrays, 3, 5, 3 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

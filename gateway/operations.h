@@ -45,6 +45,9 @@ struct CodeRow {
     OperationFn fn;
     int inputs;  // inputs after the code that the operation reads
     int slots;   // output slots the operation fills
+    // The slot (from 1) of the status for a code whose library call may
+    // enrol this process; 0 for one that never does.
+    int statusSlot = 1;
 };
 
 enum { MAX_SLOTS = 7 };

@@ -3,7 +3,18 @@
 #include "gateway/args.h"
 #include "gateway/exit_hooks.h"
 #include "gateway/operations.h"
+#include <pvm3.h>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+// Run as root without PVM_ALLOW_ROOT, the library ends the whole process the
+// first time it enrols it, the interpreter and its workspace with it. Those
+// codes give the library's status for a failed enrolment instead.
+static bool libraryWouldEndProcess(const CodeRow* row)
+{
+    return row->statusSlot > 0 && geteuid() == 0 && !getenv("PVM_ALLOW_ROOT");
+}
 
 static void vexaAtExitWarning(void)
 {
@@ -56,7 +67,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     }
 
     mxArray* slots[MAX_SLOTS] = { nullptr };
-    row->fn(nlhs, slots, nrhs - 1, prhs + 1);
+    if (libraryWouldEndProcess(row)) {
+        mexPrintf("%s(): PVM does not run as root: set PVM_ALLOW_ROOT=1 or run as an ordinary user.\n", row->name);
+        makeScalar(slots, row->statusSlot - 1, PvmSysErr);
+    } else {
+        row->fn(nlhs, slots, nrhs - 1, prhs + 1);
+    }
 
     int handed = nlhs > 1 ? nlhs : 1;
     for (int k = 0; k < handed; k++) {

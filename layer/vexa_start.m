@@ -35,6 +35,10 @@ function tid = vexa_start (hosts)
   if (! iscellstr (hosts))
     error ("vexa:badArgument", "vexa_start: HOSTS must be a cell array of host names");
   endif
+  if (geteuid () == 0 && isempty (getenv ("PVM_ALLOW_ROOT")))
+    error ("vexa:root", ["vexa_start: PVM does not run as root: set PVM_ALLOW_ROOT ", ...
+                         "(setenv (\"PVM_ALLOW_ROOT\", \"1\")) or run Octave as an ordinary user"]);
+  endif
   vexa (201, 3, 0);                     # PvmAutoErr off: the statuses speak
   vexa_temp_dir ();
   if (vexa_member ())

@@ -102,19 +102,38 @@ VEXA_OP(vexax_recv_arrays)
     const ArrayMaker* maker = hostOwnMaker(most);
     if (!maker)
         maker = &publishedMaker;
+    // What was taken has one owner until it is handed over: an interrupt or a
+    // failure of the host on the way frees every value already made.
     struct Taken {
         void* value;
         mxArray* name;
         int src, tag;
     };
-    Taken* taken = nullptr;
-    int n = 0, capacity = 0;
-    while (buf > 0) {
-        if (n == capacity) {
-            capacity = capacity ? 2 * capacity : 16;
-            taken = (Taken*)mxRealloc(taken, capacity * sizeof *taken);
+    struct TakenList {
+        const ArrayMaker* maker;
+        Taken* items = nullptr;
+        int n = 0, capacity = 0;
+        explicit TakenList(const ArrayMaker* m) : maker(m) {}
+        TakenList(const TakenList&) = delete;
+        TakenList& operator=(const TakenList&) = delete;
+        ~TakenList()
+        {
+            for (int k = 0; k < n; k++)
+                if (items[k].value)
+                    maker->drop(items[k].value);
         }
-        Taken* t = &taken[n];
+        Taken* add()
+        {
+            if (n == capacity) {
+                capacity = capacity ? 2 * capacity : 16;
+                items = (Taken*)mxRealloc(items, capacity * sizeof *items);
+            }
+            items[n] = Taken{ nullptr, nullptr, 0, 0 };
+            return &items[n++];
+        }
+    } taken(maker);
+    while (buf > 0) {
+        Taken* t = taken.add();
         int bytes;
         pvm_bufinfo(buf, &bytes, &t->tag, &t->src);
         char* name = nullptr;
@@ -124,7 +143,7 @@ VEXA_OP(vexax_recv_arrays)
         t->name = nlhs > 1 ? mxCreateString(name ? name : "") : nullptr;
         if (name)
             mxFree(name);
-        if (++n == most)
+        if (taken.n == most)
             break;
         // A receive that finds nothing frees the receive buffer too: the
         // last message is set aside until another is found.
@@ -139,13 +158,14 @@ VEXA_OP(vexax_recv_arrays)
                 status = buf;
         }
     }
+    int n = taken.n;
     int64_t dims[2] = { 1, n };
     void* values = maker->cell(2, dims);
-    for (int k = 0; k < n; k++) {
-        if (values)
-            maker->place(values, k, taken[k].value);
-        else
-            maker->drop(taken[k].value);
+    if (values) {
+        for (int k = 0; k < n; k++) {
+            maker->place(values, k, taken.items[k].value);
+            taken.items[k].value = nullptr;
+        }
     }
     plhs[0] = values ? (mxArray*)maker->result(maker->finish(values)) : nullptr;
     if (!plhs[0])
@@ -157,8 +177,8 @@ VEXA_OP(vexax_recv_arrays)
     plhs[4] = mxCreateDoubleMatrix(1, n, mxREAL);
     for (int k = 0; k < n; k++) {
         if (nlhs > 1)
-            mxSetCell(plhs[1], k, taken[k].name);
-        mxGetPr(plhs[3])[k] = taken[k].src;
-        mxGetPr(plhs[4])[k] = taken[k].tag;
+            mxSetCell(plhs[1], k, taken.items[k].name);
+        mxGetPr(plhs[3])[k] = taken.items[k].src;
+        mxGetPr(plhs[4])[k] = taken.items[k].tag;
     }
 }

@@ -77,13 +77,13 @@ static int recvinfoWaiting(char* name, int index, int flags)
 }
 
 // The fetched entry becomes the receive buffer; the previous one is freed,
-// whether an entry is found or not.
+// whether an entry is found or not, and also when Ctrl-C ends the wait.
 VEXA_OP(vexa_recvinfo)
 {
     UNUSED_ARGS;
-    int previous = pvm_getrbuf();
+    ReceiveRecord record(pvm_getrbuf());
     entryOperation(plhs, prhs, recvinfoWaiting, "vexa_recvinfo");
-    afterReceive(previous, (int)mxGetPr(plhs[0])[0]);
+    record.found = (int)mxGetPr(plhs[0])[0];
 }
 
 static mxArray* intRow(const int* values, int n)

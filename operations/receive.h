@@ -9,3 +9,14 @@ int receiveMessage(int tid, int msgtag, const struct timeval* limit);
 // Tells the send-buffer owner what a receive did: the previous receive buffer
 // is gone whatever the result, a buffer found is new.
 void afterReceive(int previous, int rc);
+
+// The one owner of that bookkeeping for a receive that may be interrupted:
+// it is done when the operation ends, on every path.
+struct ReceiveRecord {
+    int previous;
+    int found = 0;
+    explicit ReceiveRecord(int rbuf) : previous(rbuf) {}
+    ReceiveRecord(const ReceiveRecord&) = delete;
+    ReceiveRecord& operator=(const ReceiveRecord&) = delete;
+    ~ReceiveRecord() { afterReceive(previous, found); }
+};

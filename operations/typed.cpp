@@ -156,8 +156,7 @@ VEXA_OP(vexa_pkint) { UNUSED_ARGS; numericPack(plhs, prhs, &asInt); }
 VEXA_OP(vexa_pkfloat) { UNUSED_ARGS; numericPack(plhs, prhs, &asFloat); }
 
 // The unpack refusals; true when nitem and stride are usable.
-static bool checkSelection(mxArray* status, const char* who, int nitem, int stride, bool strideFirst,
-                           size_t size)
+static bool checkSelection(mxArray* status, const char* who, int nitem, int stride, bool strideFirst)
 {
     const char* bad = nullptr;
     if (strideFirst) {
@@ -176,12 +175,6 @@ static bool checkSelection(mxArray* status, const char* who, int nitem, int stri
         refuse(status, who, bad);
         return false;
     }
-    // More items than the message can hold would fail in the library anyway,
-    // after the column for them had been allocated.
-    if ((int64_t)nitem * (int64_t)size > receivedMessageBytes()) {
-        setScalar(status, PvmNoData);
-        return false;
-    }
     return true;
 }
 
@@ -191,7 +184,7 @@ VEXA_OP(vexa_upkdouble)
     int nitem = argInt(prhs[0]);
     int stride = argInt(prhs[1]);
     mxArray* status = makeScalar(plhs, 0, 0);
-    if (!checkSelection(status, asDouble.unpackName, nitem, stride, true, asDouble.size))
+    if (!checkSelection(status, asDouble.unpackName, nitem, stride, true))
         return;
     size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
     // Items one after another fill the whole column: no zero fill first,
@@ -211,7 +204,7 @@ static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedTy
     mxArray* status = makeScalar(plhs, 0, 0);
     int nitem = argInt(prhs[0]);
     int stride = nitem > 0 ? argInt(prhs[1]) : 0;
-    if (!checkSelection(status, type->unpackName, nitem, stride, false, type->size))
+    if (!checkSelection(status, type->unpackName, nitem, stride, false))
         return;
     size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
     plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);

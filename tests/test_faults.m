@@ -64,4 +64,17 @@ if getuid() == 0
   rmdir(full);
   vexa(104); wait_until_gone();
 end
+% Run as root without PVM_ALLOW_ROOT the library ends the whole process when
+% it enrols: the codes give its status instead, vexa_start says what to do,
+% and Octave goes on.
+if getuid() == 0
+  [out, st] = octave_child(['unsetenv(''PVM_ALLOW_ROOT''); s1 = vexa(400); s2 = vexa(105, '''', 0); ' ...
+                            '[~, ~, s3] = vexa(707); try, vexa_start(); catch e, printf(''raised %s: %s\n'', e.identifier, e.message); end; ' ...
+                            'printf(''went on %d %d %d\n'', s1, s2, s3);'], 60);
+  check(st == 0 && ~isempty(strfind(out, 'went on -14 -14 -14')) && ~isempty(strfind(out, 'raised vexa:root')) ...
+        && ~isempty(strfind(out, 'PVM_ALLOW_ROOT')) && isempty(strfind(out, 'being run as user')), ...
+        'root without PVM_ALLOW_ROOT: statuses, an error that says what to do, and Octave goes on');
+else
+  printf('skip root without PVM_ALLOW_ROOT: this test runs as an ordinary user\n');
+end
 done_testing();

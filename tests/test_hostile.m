@@ -34,6 +34,7 @@ bad = {
   'struct claiming to be sparse', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 1; 'int', 1; 'int', 1; 'str', 'a'}];
   'nfields past the message', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1e8}];
   'field name of 65 characters', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1; 'str', repmat('a', 1, 65)}];
+  'field name empty', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1; 'str', ''}];
   'field name twice', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 2; 'str', 'a'; 'str', 'a'}];
   'string length negative', [nm; {'int', 1; 'int', 2; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'int', 1; 'int', -4}];
   'nesting 300 deep', [nm; {'int', 1; 'int', 1; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0}; deep];
@@ -62,10 +63,36 @@ vexa(600, 0); pack_items([nm; {'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2;
 readback();
 out = evalc('[a, n, s] = vexa(707);');
 check(s == -100 && ~isempty(strfind(out, 'nzmax out of range')), 'an own buffer with nzmax 2^31 - 1 is refused');
+% The typed unpacks make the caller's L-by-1 column in every case and give
+% the library's status: past the end PvmNoData, with no receive buffer PvmNoBuf.
 for code = [703 705 711]
   vexa(600, 0); vexa(702, int32(1), 1, 1); readback();
-  [s, col] = vexa(code, 5e8, 1);
-  check(s == -5 && numel(col) < 10, sprintf('%d of 5e8 items from a 4-byte buffer: PvmNoData, nothing allocated', code));
+  [s, col] = vexa(code, 1e5, 1);
+  check(s == -5 && isequal(size(col), [1e5 1]), sprintf('%d of 1e5 items from a 4-byte buffer: PvmNoData and a 1e5-by-1 column', code));
+  vexa(607, vexa(603));
+  [s, col] = vexa(code, 1, 1);
+  [s3, col3] = vexa(code, 2, 2);
+  check(s == -15 && isequal(col, 0) && s3 == -15 && isequal(col3, [0; 0; 0]), sprintf('%d with no receive buffer: PvmNoBuf and a column of zeros', code));
+end
+% A message that once made the interpreter raise (dims it cannot index)
+% between good ones: 2002 gives back every value around it, by both makers.
+me = vexa(400);
+for most = [10 100]
+  for k = 1:40
+    vexa(600, 0);
+    if k == 3
+      pack_items([nm; {'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 4; 'word', [0 2^31-1 2^31-1 2^31-1]; 'int', 0}]);
+    else
+      vexa(706, k, 'v');
+    end
+    vexa(800, me, 77);
+  end
+  vexa(600, 0); vexa(706, 0, 'end'); vexa(800, me, 78); vexa(809, me, 78, 30, 0);  % all 40 have come
+  evalc('[v, ~, s] = vexa(2002, -1, 77, most, 5);');
+  [rest, ~, s2] = vexa(2002, -1, 77, 100, 0);
+  got = [v rest];
+  check(s == -100 && numel(got) == 40 && isempty(got{3}) && isequal([got{[1:2 4:40]}], [1:2 4:40]) && any(s2 == [0 1]), ...
+        sprintf('2002 taking %d at most: a refused block among 40, every other value kept', most));
 end
 % A valid block still decodes after all that.
 vexa(600, 0); vexa(706, {1, 'ok'}, 'v'); echo_back(w);

@@ -7,7 +7,7 @@ c = 2.5;
 deep = {1};
 for k = 1:30, deep = {struct('level', k, 'inner', {deep})}; end
 st = struct('a', {1, 'two'}); st(3).b = {5};
-odd = struct(); odd.('a b') = 1; odd.('') = 2;   % Octave allows any field name
+odd = struct(); odd.('a b') = 1; odd.('1x') = 2;   % Octave allows any field name but the empty one, which a receiver refuses
 manyfields = cell2struct(cell(100, 0), arrayfun(@(k) sprintf('f%d', k), 1:100, 'UniformOutput', false), 1);
 sl = sparse(logical([1 0 0; 0 0 1]));
 values = {

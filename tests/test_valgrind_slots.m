@@ -49,4 +49,14 @@ for enc = 2
   check(s1 == 0 && s2 == 0 && s3 == 0 && isequal(c, big) && x == 3 && sum(y > 1e4) == 1e4 && all(c{1} > 0), ...
         sprintf('received arrays are read whole (encoding %d)', enc));
 end
+% Error paths: a container refused halfway frees what it had made.
+nm = {'int', 2; 'bytes', [120 0]};
+el = {'int', 1; 'bytes', 0; 'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'double', 1};
+bad = {'int', 1; 'bytes', 0; 'int', 1; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'word', [1000 1000]; 'int', 0};
+for k = [5 40]
+  vexa(600, 0); pack_items([nm; {'int', 1; 'int', 1; 'int', 0; 'int', 2; 'word', [1 k]; 'int', 0}; repmat(el, k - 2, 1); bad]);
+  readback();
+  evalc('[a, n, s] = vexa(707);');
+  check(s == -100 && isempty(a), sprintf('a %d-element cell refused at its last element but one', k));
+end
 done_testing();

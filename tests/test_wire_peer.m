@@ -75,6 +75,61 @@ hostile(10);
 [st, ns, s1] = vexa(707);
 check(s1 == 0 && isequal(size(st), [1 20]) && isequal([st.a], 1:20) && isequal(st(7).b, 5) ...
       && all(strcmp({st([1:6 8:20]).b}, 'x')), 'a 20-element struct with an image among its fields');
+% Logical bytes other than 0 and 1 (2, 255, 7 from a peer) arrive as true,
+% the interpreter's own 1, at every size, in containers and sparse, in the
+% default and raw encodings.
+for enc = [0 1]
+  tag = sprintf(' (encoding %d)', enc);
+  hostile(11 + 100 * enc);
+  [l, nl, s] = vexa(707);
+  check(s == 0 && islogical(l) && numel(l) == 40000 && sum(l) == 3 && isequal(l(1:4), logical([1 1 1 0])) ...
+        && nnz(l == 1) == 3, ['a 40000-element logical with bytes 2, 255 and 7' tag]);
+  hostile(12 + 100 * enc);
+  [c, nc, s1] = vexa(707); [st, ns, s2] = vexa(707);
+  check(s1 == 0 && numel(c) == 40 && all(cellfun(@(x) isequal(x, logical([1 1 1 0])) && sum(x) == 3, c)) ...
+        && s2 == 0 && sum(st.l) == 3 && isequal(st.l, logical([1 1 1 0])), ['logicals inside a 40-element cell and a struct' tag]);
+  hostile(13 + 100 * enc);
+  [p, np, s] = vexa(707);
+  check(s == 0 && islogical(p) && issparse(p) && isequal(p, sparse(logical(eye(3)))) && full(sum(p(:))) == 3, ...
+        ['a sparse logical with bytes 2, 255 and 7' tag]);
+end
+hostile(17);
+[l, nl, s] = vexa(707);
+check(s == 0 && islogical(l) && sum(l) == 3 && isequal(l(1:4), logical([1 1 1 0])), ...
+      'a 40000-element logical with bytes 2, 255 and 7 sent in place');
+vexa(600, 0); vexa(702, int32(17), 1, 1); vexa(800, peer, 34);
+vexa(600, 0); vexa(702, int32(11), 1, 1); vexa(800, peer, 34);
+[l1, ~, s1] = vexa(2001, peer, 35, 30);
+[l2, ~, s2] = vexa(2002, peer, 35, 5, 30);
+check(s1 == 0 && s2 == 0 && sum(l1) == 3 && isequal(l1, l2{1}) && islogical(l2{1}), ...
+      'the same logicals through 2001 and 2002');
+% Cells nested 200 deep, each announcing 600000 elements, in 8 MB: every
+% level must fit in the bytes the levels around it have not promised, so the
+% block is refused without the receiver growing (it grew by about 1 GB).
+hostile(14);
+fid = fopen('/proc/self/clear_refs', 'w'); fputs(fid, '5'); fclose(fid);  % the peak restarts here
+before = str2double(regexp(fileread('/proc/self/status'), 'VmHWM:\s+(\d+)', 'tokens', 'once'){1});
+out = evalc('[a, n, s] = vexa(707);');
+peak = str2double(regexp(fileread('/proc/self/status'), 'VmHWM:\s+(\d+)', 'tokens', 'once'){1});
+printf('200 levels of 600000 announced elements: the receiver grew by %d kB\n', peak - before);
+check(s == -100 && isempty(a) && ~isempty(strfind(out, 'dims larger than the message')) && peak - before < 200e3, ...
+      'cells nested 200 deep in 8 MB: refused, the receiver grows by less than 200 MB');
+% Dims the interpreter cannot index are refused with the status; the block
+% after them still decodes.
+hostile(15);
+out = evalc('[z, nz, s1] = vexa(707);');
+[o, no, s2] = vexa(707);
+check(s1 == -100 && isempty(z) && ~isempty(strfind(out, '2^31 elements or more')), ...
+      'a first dimension 0 and 99999 of 2^31 - 1: refused with the status, no error of the interpreter');
+check(s2 == 0 && strcmp(no, 'o') && isa(o, 'double') && size(o, 1) == 0 && numel(o) == 0, ...
+      'then 100000 dims of 0 and 1 decode as an empty double');
+% Stored zeros are squeezed out: sparse values as the interpreter makes them.
+hostile(16);
+[p, np, s1] = vexa(707); [q, nq, s2] = vexa(707);
+check(s1 == 0 && nnz(p) == 2 && isequal(p, sparse(diag([5 0 6]))) && isequal(find(p)', [1 9]), ...
+      'a sparse double storing 5, 0, 6 holds two elements');
+check(s2 == 0 && nnz(q) == 1 && isequal(full(q), [0; 1+2i]) && iscomplex(q), ...
+      'a complex sparse storing 0 and 1+2i holds one element');
 k = 3; vexa(600, 0); vexa(706, {@(y) y * k, 3}, 'ok'); readback();
 [f, nf, s1] = vexa(707);
 check(s1 == 0 && f{1}(2) == 6 && f{2} == 3, 'a captured-value function handle still round trips after all that');

@@ -9,6 +9,7 @@
 //   tag 99: leaves
 #include <pvm3.h>
 #include <zlib.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -321,10 +322,31 @@ static void badSparse(const char* name)
 //   8 20000 image blocks, each of a 1-by-1 cell
 //   9 a 1-by-40 cell of doubles whose 20th element is case 1's sparse
 //  10 a 1-by-20 struct: a = 1..20, b = 'x' but in element 7 an image of the double 5
+//  11 a 1-by-40000 logical whose first three bytes are 2, 255 and 7, the rest 0
+//  12 a 1-by-40 cell of 1-by-4 logicals with the bytes 2 255 7 0, then a
+//     struct whose field l is that logical
+//  13 a 3-by-3 sparse logical holding the bytes 2, 255 and 7
+//  14 cells nested 200 deep, each announcing 600000 elements, in 8 MB
+//  15 a double with 100000 dims, the first 0 and every other 2^31 - 1, then one
+//     with 100000 dims, the first 0 and every other 1
+//  16 a 3-by-3 sparse double storing 5, 0, 6 and a complex one storing 0 and 1+2i
+//  17 case 11's logical sent in place (every item from storage that outlives the send)
+// Case numbers from 100 on are the same messages in the raw encoding.
+static char logicalBytes[40000];
+static std::vector<double> padding;
+
+static void logicalBlock(const char* name, int count, const char* bytes)
+{
+    head(name, 3, 0, { 1, count }, 0);
+    pvm_pkbyte((char*)bytes, count, 1);
+}
+
 static void hostile(int which)
 {
-    pvm_initsend(PvmDataDefault);
+    pvm_initsend(which >= 100 ? PvmDataRaw : which == 17 ? PvmDataInPlace : PvmDataDefault);
+    which %= 100;
     std::string body;
+    static const char trueBytes[4] = { 2, (char)255, 7, 0 };
     switch (which) {
     case 1:
         badSparse("p");
@@ -410,6 +432,76 @@ static void hostile(int which)
             short x = 'x';
             pvm_pkshort(&x, 1, 1);
         }
+        break;
+    }
+    case 11:
+        memset(logicalBytes, 0, sizeof logicalBytes);
+        memcpy(logicalBytes, trueBytes, 3);
+        logicalBlock("l", 40000, logicalBytes);
+        break;
+    case 12:
+        head("c", 1, 0, { 1, 40 }, 0);
+        for (int k = 0; k < 40; k++)
+            logicalBlock("", 4, trueBytes);
+        head("s", 2, 0, { 1, 1 }, 0);
+        pkInt(1);
+        pvm_pkstr((char*)"l");
+        logicalBlock("", 4, trueBytes);
+        break;
+    case 13: {
+        head("p", 3, 0, { 3, 3 }, 1);
+        pkInt(3);
+        int ir[3] = { 0, 1, 2 }, jc[4] = { 0, 1, 2, 3 };
+        pvm_pkint(ir, 3, 1);
+        pvm_pkint(jc, 4, 1);
+        pvm_pkbyte((char*)trueBytes, 3, 1);
+        break;
+    }
+    case 14: {
+        for (int level = 0; level < 200; level++)
+            head(level ? "" : "deep", 1, 0, { 1, 600000 }, 0);
+        padding.assign(1000000, 1.0);
+        head("", 6, 0, { 1, 1000000 }, 0);
+        pvm_pkdouble(padding.data(), 1000000, 1);
+        break;
+    }
+    case 15: {
+        std::vector<int> dims(100000, 2147483647);
+        dims[0] = 0;
+        head("z", 6, 0, dims, 0);
+        std::fill(dims.begin() + 1, dims.end(), 1);
+        head("o", 6, 0, dims, 0);
+        break;
+    }
+    case 17: {
+        static int nameLength = 2, header[] = { 0, 3, 0, 0, 2, 1, 40000, 0 };
+        static char name[2] = { 'l', 0 };
+        memset(logicalBytes, 0, sizeof logicalBytes);
+        memcpy(logicalBytes, trueBytes, 3);
+        pvm_pkint(&nameLength, 1, 1);
+        pvm_pkbyte(name, 2, 1);
+        pvm_pkint(header, 5, 1);      // LongType 0, ClassId, File Flag, ComplexFlag, ndim
+        pvm_pkint(header + 5, 2, 1);  // dims
+        pvm_pkint(header + 7, 1, 1);  // sparseFlag
+        pvm_pkbyte(logicalBytes, 40000, 1);
+        break;
+    }
+    case 16: {
+        head("p", 6, 0, { 3, 3 }, 1);
+        pkInt(3);
+        int ir[3] = { 0, 1, 2 }, jc[4] = { 0, 1, 2, 3 };
+        pvm_pkint(ir, 3, 1);
+        pvm_pkint(jc, 4, 1);
+        double pr[3] = { 5, 0, 6 };
+        pvm_pkdouble(pr, 3, 1);
+        head("q", 6, 1, { 2, 1 }, 1);
+        pkInt(2);
+        int qir[2] = { 0, 1 }, qjc[2] = { 0, 2 };
+        pvm_pkint(qir, 2, 1);
+        pvm_pkint(qjc, 2, 1);
+        double qr[2] = { 0, 1 }, qi[2] = { 0, 2 };
+        pvm_pkdouble(qr, 2, 1);
+        pvm_pkdouble(qi, 2, 1);
         break;
     }
     }

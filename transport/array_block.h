@@ -31,9 +31,10 @@ const WireElement* wireElement(int classId);
 
 
 int pvmepkfile(const mxArray* array);
-// Reads one image block; the image may nest at most `depthLeft` levels of
-// cells, structures and captured values.
-int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft);
+// Reads one image block of at most `bytesLeft` bytes (the message's bytes not
+// yet read), adding the bytes it read to *bytesRead; the image may nest at
+// most `depthLeft` levels of cells, structures and captured values.
+int pvmeupkfile(mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* bytesRead);
 
 // One whole array into the active send buffer, one out of the receive buffer
 // (the result slot, null or an array before, gets an empty double when it

@@ -46,35 +46,49 @@ static char* pvmetmpname(int* fd)
     return name;
 }
 
-static void discard(char* name)
-{
-    remove(name);
-    mxFree(name);
-}
+// The one owner of a temporary image file: removed when the step ends, on
+// every path, an interrupt or an error of the host included.
+struct TempFile {
+    char* name = nullptr;
+    int fd = -1;
+    TempFile() { name = pvmetmpname(&fd); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile()
+    {
+        closeFile();
+        if (name) {
+            remove(name);
+            mxFree(name);
+        }
+    }
+    int closeFile()
+    {
+        int rc = fd >= 0 ? close(fd) : 0;
+        fd = -1;
+        return rc;
+    }
+};
 
 int pvmepkfile(const mxArray* array)
 {
-    int fd;
-    char* name = pvmetmpname(&fd);
-    if (!name) {
+    TempFile file;
+    if (!file.name) {
         mexPrintf("pvmepkfile: could not get temporary filename\n");
         return GATEWAY_FAILED;
     }
-    if (fd < 0) {
-        mexPrintf("pvmepkfile: could not open MAT-File %s\n", name);
-        mxFree(name);
+    if (file.fd < 0) {
+        mexPrintf("pvmepkfile: could not open MAT-File %s\n", file.name);
         return GATEWAY_FAILED;
     }
-    close(fd);
-    if (hostWriteImage(name, array) != 0) {
+    file.closeFile();
+    if (hostWriteImage(file.name, array) != 0) {
         mexPrintf("pvmepkfile: Error writing MAT-File\n");
-        discard(name);
         return GATEWAY_FAILED;
     }
-    FILE* f = fopen(name, "rb");
+    FILE* f = fopen(file.name, "rb");
     if (!f) {
         mexPrintf("pvmepkfile: Error opening MAT-File\n");
-        discard(name);
         return GATEWAY_FAILED;
     }
     int rc = 0;
@@ -105,7 +119,6 @@ int pvmepkfile(const mxArray* array)
     }
     mxFree(block);
     fclose(f);
-    discard(name);
     return rc;
 }
 
@@ -150,18 +163,20 @@ static unsigned char* inflateImage(const unsigned char* packed, size_t size, siz
 
 // The block's items: sizes that agree with one another and with the message,
 // then the compressed image, gathered into one buffer. Null after the line.
-static unsigned char* unpackImageBytes(int64_t messageBytes, size_t* size)
+static unsigned char* unpackImageBytes(int64_t bytesLeft, size_t* size, int64_t* bytesRead)
 {
     int fileSize, blockSize, blockCount;
     bool infoRead = pvm_upkint(&fileSize, 1, 1) >= 0 && pvm_upkint(&blockSize, 1, 1) >= 0 &&
                     pvm_upkint(&blockCount, 1, 1) >= 0;
-    bool agrees = infoRead && fileSize >= 0 && fileSize <= messageBytes && blockSize > 0 &&
+    *bytesRead += 12;
+    bool agrees = infoRead && fileSize >= 0 && fileSize <= bytesLeft - 12 && blockSize > 0 &&
                   blockSize <= MAX_BLOCK_SIZE && blockCount >= 0 &&
                   (int64_t)blockCount == ((int64_t)fileSize + blockSize - 1) / blockSize;
     if (!agrees) {
         mexPrintf("pvmeupkfile: could not unpack file info\n");
         return nullptr;
     }
+    *bytesRead += fileSize;
     unsigned char* image = (unsigned char*)mxMalloc(fileSize ? fileSize : 1);
     for (int k = 1; k <= blockCount; k++) {
         int offset = (k - 1) * blockSize;
@@ -193,27 +208,22 @@ static bool writeAll(int fd, const unsigned char* data, size_t size)
 // Only what the packer writes is loaded: a compressed image in the host's
 // binary format, checked whole (types, nesting, the memory its values take)
 // before the host's loader reads it uncompressed from the temporary file.
-int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft)
+int pvmeupkfile(mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* bytesRead)
 {
     *result = nullptr;
-    int fd;
-    char* name = pvmetmpname(&fd);
-    if (!name) {
+    TempFile file;
+    if (!file.name) {
         mexPrintf("pvmeupkfile: could not get temporary filename\n");
         return GATEWAY_FAILED;
     }
-    if (fd < 0) {
+    if (file.fd < 0) {
         mexPrintf("pvmeupkfile: Error opening MAT-File\n");
-        mxFree(name);
         return GATEWAY_FAILED;
     }
     size_t packedSize = 0, imageSize = 0;
-    unsigned char* packed = unpackImageBytes(messageBytes, &packedSize);
-    if (!packed) {
-        close(fd);
-        discard(name);
+    unsigned char* packed = unpackImageBytes(bytesLeft, &packedSize, bytesRead);
+    if (!packed)
         return GATEWAY_FAILED;
-    }
     int64_t limit = (int64_t)packedSize * IMAGE_EXPANSION;
     unsigned char* image = inflateImage(packed, packedSize, (size_t)limit, &imageSize);
     mxFree(packed);
@@ -223,30 +233,19 @@ int pvmeupkfile(mxArray** result, int64_t messageBytes, int depthLeft)
         mexPrintf("pvmeupkfile: image refused: %s\n", refusal);
         if (image)
             mxFree(image);
-        close(fd);
-        discard(name);
         return GATEWAY_FAILED;
     }
-    bool written = writeAll(fd, image, imageSize);
+    bool written = writeAll(file.fd, image, imageSize);
     mxFree(image);
-    if (close(fd) != 0 || !written) {
+    if (file.closeFile() != 0 || !written) {
         mexPrintf("pvmeupkfile: could not write data block %d\n", 1);
-        discard(name);
         return GATEWAY_FAILED;
     }
-    mxArray* loaded;
-    try {
-        loaded = hostLoadImage(name);
-    } catch (...) {  // an interrupt or an allocation the host could not make
-        discard(name);
-        throw;
-    }
+    mxArray* loaded = hostLoadImage(file.name);
     if (!loaded) {
-        mexPrintf("pvmeupkfile: could not load transfer MAT-File %s\n", name);
-        discard(name);
+        mexPrintf("pvmeupkfile: could not load transfer MAT-File %s\n", file.name);
         return GATEWAY_FAILED;
     }
-    discard(name);
     if (!mxIsStruct(loaded)) {
         mexPrintf("pvmeupkfile: Load of MAT-File gave no result\n");
         mxDestroyArray(loaded);

@@ -1,6 +1,9 @@
 // The array unpacker: rebuilds a host array from one array block of the
 // receive buffer. The block comes from another process, so everything read
-// is checked against the format and the message's size before it is used.
+// is checked against the format and against the bytes of the message not
+// yet read before it is used: every count a header promises must fit in what
+// is left of the message once the elements already promised are set aside,
+// so no shape of message makes the receiver hold much more than its size.
 #include "gateway/args.h"
 #include "gateway/host.h"
 #include "gateway/operations.h"
@@ -13,13 +16,34 @@
 #include <cstdlib>
 #include <cstring>
 
-// The width of the size and index items of the block whose header was read last.
-static int LongType;
+// One read of the receive buffer: what the next item is read by and checked against.
+struct Reader {
+    int longType;          // width of the sizes of the block whose header was read last
+    int64_t messageBytes;  // of the receive buffer
+    int64_t consumed;      // the fewest bytes the items read so far can have taken
+    int64_t promised;      // the fewest bytes the elements announced and not yet read will take
+};
 
-// Total bytes of the message being read: no count read from it may promise more.
-static int64_t messageBytes;
+// The least bytes one element block takes: Name_Length, a name byte, LongType, ClassId.
+enum { LEAST_ELEMENT_BYTES = 12 };
 
-static int upkInt(int* value) { return pvm_upkint(value, 1, 1); }
+static Reader startMessage(void)
+{
+    return Reader{ LONG_TYPE_SENT, receivedMessageBytes(), 0, 0 };
+}
+
+// Bytes of the message that may still hold what the next item promises.
+static int64_t unread(const Reader* r)
+{
+    int64_t left = r->messageBytes - r->consumed - r->promised;
+    return left > 0 ? left : 0;
+}
+
+static int upkInt(Reader* r, int* value)
+{
+    r->consumed += 4;
+    return pvm_upkint(value, 1, 1);
+}
 
 static int fail(const char* line, int status)
 {
@@ -33,21 +57,20 @@ static int refuse(const char* what)
     return GATEWAY_FAILED;
 }
 
-static void startMessage(void)
-{
-    messageBytes = receivedMessageBytes();
-}
+// Bytes a size or index item of the block's LongType takes in the message.
+static int sizeWidth(const Reader* r) { return r->longType == 0 ? 4 : 8; }
 
 // Sizes or indices of the block's LongType into 64-bit values. Words of
 // LongType 1 go straight into `out`; the others pass through a scratch buffer.
-static int unpackSizes(int64_t* out, int64_t count)
+static int unpackSizes(Reader* r, int64_t* out, int64_t count)
 {
     if (count == 0)
         return 0;
-    if (LongType == LONG_TYPE_SENT)
+    r->consumed += count * sizeWidth(r);
+    if (r->longType == LONG_TYPE_SENT)
         return pvm_upkdouble((double*)out, (int)count, 1);
     int rc;
-    if (LongType == 0) {
+    if (r->longType == 0) {
         int* scratch = (int*)mxCalloc(count, sizeof(int));
         rc = pvm_upkint(scratch, (int)count, 1);
         for (int64_t i = 0; i < count; i++)
@@ -63,14 +86,15 @@ static int unpackSizes(int64_t* out, int64_t count)
 
 // Reads one string item (length, then bytes) into a buffer of `capacity`
 // bytes; a string that would not fit is refused before its bytes are read.
-static int unpackString(char* buffer, int capacity)
+static int unpackString(Reader* r, char* buffer, int capacity)
 {
     int length;
-    int rc = upkInt(&length);
+    int rc = upkInt(r, &length);
     if (rc < 0)
         return rc;
-    if (length < 1 || length > capacity)
+    if (length < 1 || length > capacity || length > unread(r))
         return GATEWAY_FAILED;
+    r->consumed += length;
     rc = pvm_upkbyte(buffer, length, 1);
     buffer[length - 1] = '\0';
     return rc;
@@ -93,20 +117,23 @@ static bool hasDuplicate(char** names, int n)
     return dup;
 }
 
-// Element count of the dims, or -1 when it reaches 2^31.
+// The element count of the dims, or -1 when it reaches 2^31. The dims that
+// are not 0 must also multiply to a number the interpreter can index, since
+// it computes their product whatever a 0 among them makes of it.
 static int64_t elementCount(const int64_t* dims, int ndim)
 {
-    int64_t n = 1;
+    int64_t nonzero = 1;
+    bool empty = false;
     for (int i = 0; i < ndim; i++) {
-        if (dims[i] == 0)
-            return 0;
-    }
-    for (int i = 0; i < ndim; i++) {
-        if (dims[i] > INT_MAX / n)
+        if (dims[i] == 0) {
+            empty = true;
+            continue;
+        }
+        if (dims[i] > INT_MAX / nonzero)
             return -1;
-        n *= dims[i];
+        nonzero *= dims[i];
     }
-    return n;
+    return empty ? 0 : nonzero;
 }
 
 // The header of one block as read, before anything is made from it.
@@ -118,7 +145,8 @@ struct BlockHeader {
     int longType, classId, fileFlag, complexFlag, ndim, sparseFlag, nzmax, nfields;
     int64_t* dims;
     char** names;
-    int64_t elements;  // nzmax for a sparse block, else the product of dims
+    int64_t elements;     // nzmax for a sparse block, else the product of dims
+    int64_t leastBytes;   // the fewest bytes its data part takes
     int64_t localDims[LOCAL_DIMS];
 };
 
@@ -130,56 +158,56 @@ static bool hasElementData(int classId)
 // Reads the header's items in their order. The only checks here are those
 // that what is read next depends on (how much to allocate for dims and field
 // names); everything else is checked by checkHeader.
-static int readHeader(BlockHeader* h)
+static int readHeader(Reader* r, BlockHeader* h)
 {
     int rc;
     memset(h, 0, sizeof *h);
-    if ((rc = upkInt(&h->longType)) < 0)
+    if ((rc = upkInt(r, &h->longType)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking LongType\n", rc);
-    LongType = h->longType;
-    if ((rc = upkInt(&h->classId)) < 0)
+    r->longType = h->longType;
+    if ((rc = upkInt(r, &h->classId)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ClassId\n", rc);
     if (h->classId == CLASS_NONE)
         return 0;
-    if ((rc = upkInt(&h->fileFlag)) < 0)
+    if ((rc = upkInt(r, &h->fileFlag)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking File Flag\n", rc);
     if (h->fileFlag != 0)
         return 0;
-    if (hasElementData(h->classId) && (rc = upkInt(&h->complexFlag)) < 0)
+    if (hasElementData(h->classId) && (rc = upkInt(r, &h->complexFlag)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ComplexFlag\n", rc);
-    if ((rc = upkInt(&h->ndim)) < 0)
+    if ((rc = upkInt(r, &h->ndim)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking ndim\n", rc);
-    if (h->ndim < 2 || (int64_t)h->ndim * 4 > messageBytes)
+    if (h->ndim < 2 || (int64_t)h->ndim * sizeWidth(r) > unread(r))
         return refuse("ndim out of range");
     h->dims = h->ndim <= LOCAL_DIMS ? h->localDims : (int64_t*)mxCalloc(h->ndim, sizeof(int64_t));
-    if ((rc = unpackSizes(h->dims, h->ndim)) < 0)
+    if ((rc = unpackSizes(r, h->dims, h->ndim)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking dims\n", rc);
-    if ((rc = upkInt(&h->sparseFlag)) < 0)
+    if ((rc = upkInt(r, &h->sparseFlag)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking sparseFlag.\n", rc);
     if (h->classId == mxSTRUCT_CLASS) {
-        if ((rc = upkInt(&h->nfields)) < 0)
+        if ((rc = upkInt(r, &h->nfields)) < 0)
             return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nfields.\n", rc);
-        if (h->nfields < 0 || (int64_t)h->nfields * 5 > messageBytes)  // a name takes 5 bytes at least
+        if (h->nfields < 0 || (int64_t)h->nfields * 5 > unread(r))  // a name takes 5 bytes at least
             return refuse("nfields out of range");
         h->names = (char**)mxCalloc(h->nfields ? h->nfields : 1, sizeof(char*));
         char* buffers = (char*)mxCalloc(h->nfields ? h->nfields : 1, FIELD_NAME_BUFFER);
         for (int j = 0; j < h->nfields; j++) {
             h->names[j] = buffers + (size_t)j * FIELD_NAME_BUFFER;
-            rc = unpackString(h->names[j], FIELD_NAME_BUFFER);
+            rc = unpackString(r, h->names[j], FIELD_NAME_BUFFER);
             if (rc == GATEWAY_FAILED)
                 return refuse("field name longer than 64 characters");
             if (rc < 0)
                 return fail("pvmeupkmatHeadRest(): pvm_upkstr() failed while unpacking field_names.\n", rc);
         }
     }
-    if (h->sparseFlag == 1 && (rc = upkInt(&h->nzmax)) < 0)
+    if (h->sparseFlag == 1 && (rc = upkInt(r, &h->nzmax)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking nzmax.\n", rc);
     return 0;
 }
 
-// Everything a header promises, against the format, this host and the
-// message's size. The refusal, or null when the block can be made.
-static const char* checkHeader(BlockHeader* h)
+// Everything a header promises, against the format, this host and the bytes
+// of the message still free. The refusal, or null when the block can be made.
+static const char* checkHeader(const Reader* r, BlockHeader* h)
 {
     int classId = h->classId;
     if (hasElementData(classId) && !hostCanCreateNumeric(classId))
@@ -189,14 +217,18 @@ static const char* checkHeader(BlockHeader* h)
     for (int i = 0; i < h->ndim; i++)
         if (h->dims[i] < 0 || h->dims[i] > INT_MAX)
             return "dims out of range";
+    for (int j = 0; j < h->nfields; j++)
+        if (h->names[j][0] == '\0')
+            return "empty field name";
     if (h->nfields > 0 && hasDuplicate(h->names, h->nfields))
         return "field name given twice";
     if (h->sparseFlag == 1) {
         if (h->ndim != 2 || (classId != mxDOUBLE_CLASS && classId != mxLOGICAL_CLASS))
             return "sparse block of a class or shape that cannot be sparse";
         const WireElement* w = wireElement(classId);
-        int64_t slotBytes = 8 + (int64_t)w->wireSize * (h->complexFlag ? 2 : 1);
-        if (h->nzmax < 0 || h->nzmax * slotBytes > messageBytes || (h->dims[1] + 1) * 4 > messageBytes)
+        int64_t slotBytes = sizeWidth(r) + (int64_t)w->wireSize * (h->complexFlag ? 2 : 1);
+        h->leastBytes = h->nzmax * slotBytes + (h->dims[1] + 1) * sizeWidth(r);
+        if (h->nzmax < 0 || h->leastBytes > unread(r))
             return "nzmax out of range";
         h->elements = h->nzmax;
         return nullptr;
@@ -206,51 +238,60 @@ static const char* checkHeader(BlockHeader* h)
         return "array of 2^31 elements or more";
     int64_t least;  // the fewest bytes one element takes in the message
     if (classId == mxCELL_CLASS)
-        least = 12;
+        least = LEAST_ELEMENT_BYTES;
     else if (classId == mxSTRUCT_CLASS)
-        least = 12 * (int64_t)h->nfields;
+        least = LEAST_ELEMENT_BYTES * (int64_t)h->nfields;
     else
         least = (int64_t)wireElement(classId)->wireSize * (h->complexFlag ? 2 : 1);
-    if (n * least > messageBytes)
+    h->leastBytes = n * least;
+    if (h->leastBytes > unread(r))
         return "dims larger than the message";
     h->elements = n;
     return nullptr;
 }
 
-// One block being made. A full real array or a container is made by the
-// maker; what only the published calls make (sparse and complex arrays,
-// images) is an mxArray, filled through them and then adopted.
+// One block being made, and its one owner: what is made is freed when the
+// step ends, on every path (a refusal, an interrupt, an error of the host),
+// unless it was handed on as a node. A full real array or a container is made
+// by the maker; what only the published calls make (sparse and complex
+// arrays, images) is an mxArray, filled through them and then adopted.
 struct Made {
     const ArrayMaker* maker;
-    mxArray* array;
-    void* node;       // a full real array
-    void* container;  // a cell or structure
-    void* data;       // where the full array's elements go, every one written
-    bool nested;      // it goes into a cell or structure
+    bool nested;              // it goes into a cell or structure
+    mxArray* array = nullptr;
+    void* node = nullptr;       // a full real array
+    void* container = nullptr;  // a cell or structure
+    void* data = nullptr;       // where the full array's elements go, every one written
+
+    Made(const ArrayMaker* m, bool inContainer) : maker(m), nested(inContainer) {}
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    ~Made() { dispose(); }
+
+    void dispose()
+    {
+        if (array)
+            mxDestroyArray(array);
+        if (node)
+            maker->drop(node);
+        if (container)
+            maker->discard(container);
+        forget();
+    }
+    void forget() { array = nullptr, node = nullptr, container = nullptr, data = nullptr; }
+
+    // The made block as one node of its maker, or null for no array; nothing is left here.
+    void* handOver()
+    {
+        void* made = node;
+        if (array)
+            made = maker->adopt(array);
+        else if (container)
+            made = maker->finish(container);
+        forget();
+        return made;
+    }
 };
-
-static void dispose(Made* m)
-{
-    if (m->array)
-        mxDestroyArray(m->array);
-    if (m->node)
-        m->maker->drop(m->node);
-    if (m->container)
-        m->maker->discard(m->container);
-    *m = { m->maker, nullptr, nullptr, nullptr, nullptr, m->nested };
-}
-
-// The made block as one node of its maker, or null for no array; `m` is left empty.
-static void* madeNode(Made* m)
-{
-    void* node = m->node;
-    if (m->array)
-        node = m->maker->adopt(m->array);
-    else if (m->container)
-        node = m->maker->finish(m->container);
-    *m = { m->maker, nullptr, nullptr, nullptr, nullptr, m->nested };
-    return node;
-}
 
 static int createArray(const BlockHeader* h, Made* m)
 {
@@ -294,9 +335,9 @@ static const ArrayMaker* topMaker(const BlockHeader* h)
 
 // Read, check, create: nothing is made from a header before all of it is
 // checked. A block of no array makes nothing.
-static int pvmeupkmatHeadRest(Made* m, BlockHeader* h, int depth)
+static int pvmeupkmatHeadRest(Reader* r, Made* m, BlockHeader* h, int depth)
 {
-    int rc = readHeader(h);
+    int rc = readHeader(r, h);
     if (rc != 0)
         return rc;
     if (h->classId == CLASS_NONE)
@@ -305,14 +346,18 @@ static int pvmeupkmatHeadRest(Made* m, BlockHeader* h, int depth)
     if (depth > MAX_NESTING)
         return refuse("arrays nested too deep");
     if (h->fileFlag == 0) {
-        const char* refusal = checkHeader(h);
+        const char* refusal = checkHeader(r, h);
         if (refusal)
             return refuse(refusal);
     }
     if (!m->maker)
         m->maker = topMaker(h);
-    if (h->fileFlag != 0)
-        return pvmeupkfile(&m->array, messageBytes, MAX_NESTING - depth);
+    if (h->fileFlag != 0) {
+        int64_t imageBytes = 0;
+        rc = pvmeupkfile(&m->array, unread(r), MAX_NESTING - depth, &imageBytes);
+        r->consumed += imageBytes;
+        return rc;
+    }
     return createArray(h, m);
 }
 
@@ -338,24 +383,69 @@ static bool validSparse(mxArray* a, int64_t columns, int64_t nzmax)
     return true;
 }
 
-static int pvmeupkmatIrJc(mxArray* result, int columns, int nzmax)
+static int pvmeupkmatIrJc(Reader* r, mxArray* result, int columns, int nzmax)
 {
     int rc;
-    if ((rc = unpackSizes((int64_t*)mxGetIr(result), nzmax)) < 0)
+    if ((rc = unpackSizes(r, (int64_t*)mxGetIr(result), nzmax)) < 0)
         return fail("pvmeupkmatIrJc(): pvm_upkint() failed while unpacking ir[].\n", rc);
-    if ((rc = unpackSizes((int64_t*)mxGetJc(result), (int64_t)columns + 1)) < 0)
+    if ((rc = unpackSizes(r, (int64_t*)mxGetJc(result), (int64_t)columns + 1)) < 0)
         return fail("pvmeupkmatIrJc(): pvm_upkint() failed while unpacking jc[].\n", rc);
     if (!validSparse(result, columns, nzmax))
         return fail("pvmeupkmatIrJc(): row or column indices out of order or range.\n", GATEWAY_FAILED);
     return 0;
 }
 
-static int pvmeupkmatPrPi(Made* m, int classId, int count)
+// A logical holds 0 and 1 only, whatever byte a peer wrote for true.
+static void normaliseLogical(void* data, int64_t count)
+{
+    unsigned char* bytes = (unsigned char*)data;
+    for (int64_t i = 0; i < count; i++)
+        bytes[i] = bytes[i] != 0;
+}
+
+// A sparse array holds no stored zeros, as the interpreter's own never do: a
+// peer's are squeezed out, the capacity staying as sent.
+static void squeezeZeros(mxArray* a, int64_t columns)
+{
+    mwIndex* ir = mxGetIr(a);
+    mwIndex* jc = mxGetJc(a);
+    bool logical = mxIsLogical(a);
+    unsigned char* bytes = logical ? (unsigned char*)mxGetData(a) : nullptr;
+    double* pr = logical ? nullptr : mxGetPr(a);
+    double* pi = !logical && mxIsComplex(a) ? mxGetPi(a) : nullptr;
+    mwIndex kept = 0, start = jc[0], total = jc[columns];
+    for (int64_t c = 0; c < columns; c++) {
+        mwIndex end = jc[c + 1];
+        jc[c] = kept;
+        for (mwIndex k = start; k < end; k++) {
+            if (logical ? bytes[k] == 0 : pr[k] == 0 && (!pi || pi[k] == 0))
+                continue;
+            ir[kept] = ir[k];
+            if (logical) {
+                bytes[kept] = bytes[k];
+            } else {
+                pr[kept] = pr[k];
+                if (pi)
+                    pi[kept] = pi[k];
+            }
+            kept++;
+        }
+        start = end;
+    }
+    jc[columns] = kept;
+    for (mwIndex k = kept; k < total; k++)
+        ir[k] = 0;
+}
+
+static int pvmeupkmatPrPi(Reader* r, Made* m, int classId, int count)
 {
     const WireElement* w = wireElement(classId);
     if (!w)
         return 0;
     int rc;
+    mxArray* a = m->array;  // complex or sparse
+    bool complex = a && mxIsComplex(a) && classId >= mxDOUBLE_CLASS;
+    r->consumed += (int64_t)count * w->wireSize * (complex ? 2 : 1);
     if (classId == mxCHAR_CLASS) {
         uint16_t local[LOCAL_UNITS];
         uint16_t* units = count <= LOCAL_UNITS ? local : (uint16_t*)malloc((size_t)count * sizeof(uint16_t));
@@ -372,11 +462,12 @@ static int pvmeupkmatPrPi(Made* m, int classId, int count)
                         GATEWAY_FAILED);
         return 0;
     }
-    mxArray* a = m->array;  // complex or sparse
     void* real = !a ? m->data : classId == mxDOUBLE_CLASS ? (void*)mxGetPr(a) : mxGetData(a);
     if ((rc = w->unpack(real, count)) < 0)
         return fail(w->unpackRealFailed, rc);
-    if (a && mxIsComplex(a) && classId >= mxDOUBLE_CLASS) {
+    if (classId == mxLOGICAL_CLASS)
+        normaliseLogical(real, count);
+    if (complex) {
         void* imag = classId == mxDOUBLE_CLASS ? (void*)mxGetPi(a) : mxGetImagData(a);
         if ((rc = w->unpack(imag, count)) < 0)
             return fail(w->unpackImagFailed, rc);
@@ -384,17 +475,26 @@ static int pvmeupkmatPrPi(Made* m, int classId, int count)
     return 0;
 }
 
-static int unpackNode(const ArrayMaker* maker, void** node, int depth, char* localName);
+static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth, char* localName);
 
-static int pvmeupkarrayData(Made* m, const BlockHeader* h, int depth)
+// The elements were promised (LEAST_ELEMENT_BYTES each) when the container
+// was checked; each gives back its share as it is read, so what the elements
+// within it promise must fit in the bytes the others do not need.
+static int pvmeupkarrayData(Reader* r, Made* m, const BlockHeader* h, int depth)
 {
     size_t n = (size_t)h->elements * (h->classId == mxSTRUCT_CLASS ? (size_t)h->nfields : 1);
+    int64_t promise = (int64_t)n * LEAST_ELEMENT_BYTES;
+    r->promised += promise;
     for (size_t k = 0; k < n; k++) {
         void* element = nullptr;
         char local[LOCAL_NAME];  // an element's name is read and dropped
-        int rc = unpackNode(m->maker, &element, depth + 1, local);
-        if (rc != 0)
+        r->promised -= LEAST_ELEMENT_BYTES;
+        promise -= LEAST_ELEMENT_BYTES;
+        int rc = unpackNode(r, m->maker, &element, depth + 1, local);
+        if (rc != 0) {
+            r->promised -= promise;
             return fail("pvmeupkarrayData(): pvmeupkrecall() failed.\n", rc);
+        }
         m->maker->place(m->container, k, element);
     }
     return 0;
@@ -403,38 +503,41 @@ static int pvmeupkarrayData(Made* m, const BlockHeader* h, int depth)
 // The counts come from the header read from the message, never from the host
 // array (Octave gives a sparse array of capacity 0 one slot). After an image
 // nothing more belongs to the block, whatever the image held.
-static int pvmeupkmatData(Made* m, const BlockHeader* h, int depth)
+static int pvmeupkmatData(Reader* r, Made* m, const BlockHeader* h, int depth)
 {
     if (h->classId == CLASS_NONE || h->fileFlag != 0)
         return 0;
     int rc;
     if (h->sparseFlag == 1) {
-        if ((rc = pvmeupkmatIrJc(m->array, (int)h->dims[1], h->nzmax)) != 0)
+        if ((rc = pvmeupkmatIrJc(r, m->array, (int)h->dims[1], h->nzmax)) != 0)
             return fail("pvmeupkmatData(): pvmeupkmatIrJc() failed.\n", rc);
     }
     if (!hasElementData(h->classId)) {
-        if ((rc = pvmeupkarrayData(m, h, depth)) != 0)
+        if ((rc = pvmeupkarrayData(r, m, h, depth)) != 0)
             return fail("pvmeupkmatData(): pvmeupkarrayData() failed.\n", rc);
-    } else if ((rc = pvmeupkmatPrPi(m, h->classId, (int)h->elements)) != 0) {
+    } else if ((rc = pvmeupkmatPrPi(r, m, h->classId, (int)h->elements)) != 0) {
         return fail("pvmeupkmatData(): pvmeupkmatPrPi() failed.\n", rc);
     }
+    if (h->sparseFlag == 1)
+        squeezeZeros(m->array, h->dims[1]);
     return 0;
 }
 
 // The name part; the buffer (Name_Length bytes and a terminator) goes to the
 // caller: `local` when it is given and the name fits, else the host's allocator.
-static int pvmeupkmatHeadName(char** name, char* local = nullptr)
+static int pvmeupkmatHeadName(Reader* r, char** name, char* local = nullptr)
 {
     int length;
-    int rc = upkInt(&length);
+    int rc = upkInt(r, &length);
     if (rc < 0) {
         mexPrintf("pvmeupkmatHeadName(): pvm_upkint() failed while unpacking Name_Length.\n");
         return rc;
     }
-    if (length < 1 || length > messageBytes) {
+    if (length < 1 || length > unread(r)) {
         mexPrintf("pvmeupkmatHeadName(): Name_Length out of range.\n");
         return GATEWAY_FAILED;
     }
+    r->consumed += length;
     bool small = local && length < LOCAL_NAME;
     char* buffer = small ? local : (char*)mxCalloc((size_t)length + 1, 1);
     if ((rc = pvm_upkbyte(buffer, length, 1)) < 0) {
@@ -450,36 +553,34 @@ static int pvmeupkmatHeadName(char** name, char* local = nullptr)
 
 // Header and data of a block whose name part has been read, as a node of
 // `*maker` (chosen here for a top-level block, when it is null).
-static int unpackRest(const ArrayMaker** maker, void** node, int depth, bool nested, const char* headFailed,
-                      const char* dataFailed)
+static int unpackRest(Reader* r, const ArrayMaker** maker, void** node, int depth, bool nested,
+                      const char* headFailed, const char* dataFailed)
 {
     BlockHeader header;
-    Made m = { *maker, nullptr, nullptr, nullptr, nullptr, nested };
-    int rc = pvmeupkmatHeadRest(&m, &header, depth);
+    Made m(*maker, nested);
+    int rc = pvmeupkmatHeadRest(r, &m, &header, depth);
     if (rc != 0) {
         mexPrintf("%s", headFailed);
-    } else if ((rc = pvmeupkmatData(&m, &header, depth)) != 0) {
+    } else if ((rc = pvmeupkmatData(r, &m, &header, depth)) != 0) {
         mexPrintf("%s", dataFailed);
     }
     *maker = m.maker ? m.maker : &publishedMaker;
-    if (rc != 0) {
-        dispose(&m);
+    if (rc != 0)
         return rc;
-    }
-    *node = madeNode(&m);
+    *node = m.handOver();
     return 0;
 }
 
 // An element of a container: its name is read and dropped.
-static int unpackNode(const ArrayMaker* maker, void** node, int depth, char* localName)
+static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth, char* localName)
 {
     char* name = nullptr;
-    int rc = pvmeupkmatHeadName(&name, localName);
+    int rc = pvmeupkmatHeadName(r, &name, localName);
     if (name && name != localName)
         mxFree(name);
     if (rc != 0)
         return fail("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n", rc);
-    return unpackRest(&maker, node, depth, true, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+    return unpackRest(r, &maker, node, depth, true, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
                       "pvme_upkmat(): pvmeupkmatData() failed.\n");
 }
 
@@ -499,12 +600,12 @@ static int intoResult(mxArray** result, const ArrayMaker* maker, void* node, int
 // A whole top-level block, name part first, as a node of `*maker`.
 static int unpackWhole(const ArrayMaker** maker, void** node, char** name, bool nested)
 {
-    startMessage();
-    int rc = pvmeupkmatHeadName(name);
+    Reader r = startMessage();
+    int rc = pvmeupkmatHeadName(&r, name);
     if (rc != 0)
         mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
     else
-        rc = unpackRest(maker, node, 0, nested, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
+        rc = unpackRest(&r, maker, node, 0, nested, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
                         "pvme_upkmat(): pvmeupkmatData() failed.\n");
     if (rc != 0)
         mexPrintf("pvme_upkarray(): pvmeupkrecall() failed.\n");
@@ -527,8 +628,8 @@ int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name)
 
 int pvme_upkarrayName(char** name)
 {
-    startMessage();
-    int rc = pvmeupkmatHeadName(name);
+    Reader r = startMessage();
+    int rc = pvmeupkmatHeadName(&r, name);
     if (rc != 0)
         mexPrintf("pvme_upkarrayName(): pvmeupkmatHeadName() failed.\n");
     return rc;
@@ -536,10 +637,10 @@ int pvme_upkarrayName(char** name)
 
 int pvme_upkarray_rest(mxArray** result)
 {
-    startMessage();
+    Reader r = startMessage();
     const ArrayMaker* maker = nullptr;
     void* node = nullptr;
-    int rc = unpackRest(&maker, &node, 0, false, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
+    int rc = unpackRest(&r, &maker, &node, 0, false, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
                         "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
     return intoResult(result, maker, node, rc);
 }
