@@ -9,9 +9,16 @@
 ## @qcode{"ErrorHandler"} rules are those of @code{cellfun}. Items go to
 ## whichever worker is free next, several per message when there are many.
 ## A worker that dies, or whose host is lost, costs only its unfinished
-## items, which go to other workers; the virtual machine is started here when
-## none runs. The workers stay up for the next call (@code{vexa_pool_close}
-## or @code{vexa_halt} ends them) and have this Octave's path and folder.
+## items, which are tried again one per message on other workers; an item
+## lost twice so fails with identifier @code{vexa:workerDied}, so a map always
+## ends. The virtual machine is started here when none runs. The workers stay
+## up for the next call (@code{vexa_pool_close} or @code{vexa_halt} ends
+## them, and so does the end of this Octave), have this Octave's path and
+## folder at every call, and what an item prints is shown here. The pool's
+## messages travel apart from yours (a PVM context of their own), and a
+## result is used only when it comes from a worker of this pool for an item
+## of this call still running; anything else is dropped with a warning
+## (@code{vexa:strayMessage}).
 ##
 ## Options:
 ## @table @asis
@@ -26,9 +33,10 @@
 ## stand for the item's. Without it, the first failing item's error is raised
 ## here with its message and identifier.
 ## @item @qcode{"Timeout"}
-## Seconds one item may take (default: no limit). An item over it has its
-## worker killed and replaced and is tried once more; the second time it
-## fails with identifier @code{vexa:timeout}. A worker over its time on
+## Seconds one item may take, counted from that item's own start (default:
+## no limit). An item over it has its worker killed and replaced and is
+## tried once more, alone; the second time it fails with identifier
+## @code{vexa:timeout}. A worker over its time on
 ## another host is left alone until the map is done (then told to leave), and
 ## its host takes no new worker for the rest of the call. This is what keeps a
 ## map going at once when a host's daemon dies: the virtual machine notices
@@ -56,8 +64,6 @@
 ## @end deftypefn
 
 function varargout = vexa_cellfun (fun, varargin)
-  TASK = 7102; RESULT = 7103; PING = 7104;
-  PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
   [cells, opts] = parse_arguments (fun, varargin);
   if (ischar (fun))
     fun = str2func (fun);
@@ -73,38 +79,81 @@ function varargout = vexa_cellfun (fun, varargin)
   for j = 1:numel (cells)
     args(:, j) = cells{j}(:);
   endfor
-
   if (! vexa_member ())
     vexa_start ();
   endif
   vexa_temp_dir ();
+  ## The library's options and context as they were, whatever happens here.
+  autoerr = vexa (200, 3);
   vexa (201, 3, 0);
+  caller = vexa_pool ("enter");
+  restore = onCleanup (@() leave (caller, autoerr));
+  [out, err] = run_map (fun, args, n, nout, opts);
+  clear restore;
+
+  ## Errors: through the handler, or the first one raised here, as cellfun does.
+  for k = find (! cellfun (@isempty, err))'
+    if (isempty (opts.ErrorHandler))
+      error (struct ("message", err{k}.message, "identifier", err{k}.identifier));
+    endif
+    s = err{k};
+    s.index = k;
+    [out{k, :}] = opts.ErrorHandler (s, args{k, :});
+  endfor
+  for j = 1:nout
+    col = reshape (out(:, j), shape);
+    if (opts.UniformOutput)
+      try
+        varargout{j} = cellfun (@(x) x, col);
+      catch e
+        error ("vexa:nonUniform", "%s", strrep (e.message, "cellfun", "vexa_cellfun"));
+      end_try_catch
+    else
+      varargout{j} = col;
+    endif
+  endfor
+endfunction
+
+function leave (caller, autoerr)
+  vexa_pool ("leave", caller);
+  vexa (201, 3, autoerr);
+endfunction
+
+## The map itself, inside the pool's context: items out to free workers,
+## results in and checked, lost items through the retry rule, until every
+## item is done. Every wait in it is bounded, and the loop ends: an item
+## is tried twice at most, and a map whose workers are all gone and cannot
+## be replaced raises vexa:noWorkers.
+function [out, err] = run_map (fun, args, n, nout, opts)
+  TASK = 7102; RESULT = 7103; PING = 7104;
+  PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
   ## No conversion when every host is of one architecture, and large arrays
-  ## go from where they are (in place). (Direct routes would be faster
-  ## still, but every task of one leaves a socket file in /tmp when it is
-  ## killed, as a halt kills workers.)
+  ## go from where they are (in place).
   [~, ~, narch] = vexa (404);
   encoding = merge (narch == 1, 2, 0);
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   here = vexa (406, vexa (400));
   suspect = [];                         # hosts of workers over their time: none started there
-
+  timed = ! isempty (opts.Timeout);
   if (isempty (opts.ChunkSize))
     opts.ChunkSize = max (1, min (64, floor (n / (4 * nworkers))));
-    if (! isempty (opts.Timeout)), opts.ChunkSize = 1; endif
+    if (timed), opts.ChunkSize = 1; endif
   endif
   queue = arrayfun (@(s) s:min (s + opts.ChunkSize - 1, n), 1:opts.ChunkSize:n, "UniformOutput", false);
   call = randi (2^31 - 1);
+  env = struct ("path", path (), "pwd", pwd ());
+  signature = [env.path pathsep() env.pwd];
   out = cell (n, nout);
   err = cell (n, 1);
   done = false (n, 1);
   tries = zeros (n, 1);
   held = cell (numel (workers), 1);     # the items each worker has now
-  since = zeros (numel (workers), 2);   # when each worker got its items, when it was sent anything
+  since = zeros (numel (workers), 2);   # when its current item started, when it was sent anything
   started = tic ();
   shown = 0;
   bad = Inf;                             # the first item that failed
+  former = [];                           # workers replaced in this call
   while (! all (done))
     ## Hand out to every free worker.
     for w = 1:numel (workers)
@@ -112,11 +161,15 @@ function varargout = vexa_cellfun (fun, varargin)
         ids = queue{1};
         queue(1) = [];
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
-                       "encoding", encoding);
+                       "encoding", encoding, "stream", timed);
+        if (! strcmp (vexa_pool ("sent", workers(w)), signature))
+          task.env = env;
+        endif
         status = vexa (2000, workers(w), TASK, task, "", encoding);
         if (status == 0)
           held{w} = ids;
           since(w, :) = toc (started);
+          vexa_pool ("sent", workers(w), signature);
         elseif (numel (ids) > 1)
           queue = [num2cell(ids), queue];   # one by one: only the items that cannot go fail
         else
@@ -135,15 +188,27 @@ function varargout = vexa_cellfun (fun, varargin)
     [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, 0.25);
     for r = 1:numel (results)
       m = results{r};
-      if (isstruct (m) && isfield (m, "call") && m.call == call)
-        out(m.ids, :) = m.out;
-        err(m.ids) = m.err;
-        done(m.ids) = true;
-        bad = min ([bad; m.ids(! cellfun (@isempty, m.err))(:)]);
-        if (any (workers == srcs(r)))
-          held{workers == srcs(r)} = [];
-        endif
+      w = find (workers == srcs(r), 1);
+      if (isempty (w) && ismember (srcs(r), former))
+        continue;                           # a worker replaced in this call, finishing late
       endif
+      why = vexa_map_check (m, call, n, nout, held, w, srcs(r));
+      if (! isempty (why))
+        if (! strcmp (why, "earlier call"))
+          warning ("vexa:strayMessage", "vexa_cellfun: a result %s was dropped", why);
+        endif
+        continue;
+      endif
+      ids = m.ids(:)';
+      out(ids, :) = m.out;
+      err(ids) = m.err(:);
+      done(ids) = true;
+      if (! isempty (m.txt))
+        fputs (stdout, m.txt);
+      endif
+      bad = min ([bad; ids(! cellfun (@isempty, m.err(:)'))(:)]);
+      held{w} = setdiff (held{w}, ids, "stable");
+      since(w, 1) = toc (started);          # its next item starts now
     endfor
     ## cellfun stops at the first item that fails: without a handler that
     ## one's error is raised once every item before it is done, and no item
@@ -164,13 +229,14 @@ function varargout = vexa_cellfun (fun, varargin)
     ## Workers that ended (or whose host went), and items over their time.
     gone = vexa_pool ("exited");
     late = [];
-    if (! isempty (opts.Timeout))
+    if (timed)
       late = find (! cellfun (@isempty, held) & toc (started) - since(:, 1) > opts.Timeout)';
     endif
     for w = unique ([find(ismember (workers, gone))' late])
       ids = held{w};
       what = "ended";
-      if (ismember (w, late))
+      over = ismember (w, late);
+      if (over)
         ## A worker here is killed. One on another host is left alone, and
         ## its host takes no new worker: should that host's daemon be dead,
         ## anything sent there (a kill too) sits in this daemon's queue and
@@ -184,24 +250,14 @@ function varargout = vexa_cellfun (fun, varargin)
           vexa_pool ("abandon", workers(w));
           what = "was over its time and is left (its host may be lost)";
         endif
-        tries(ids) += 1;
-        over = ids(tries(ids) > 1);
-        for k = over
-          err{k} = struct ("message", sprintf ("item %d took more than %g s, twice", k, opts.Timeout), ...
-                           "identifier", "vexa:timeout");
-          done(k) = true;
-          bad = min (bad, k);
-        endfor
-        ids = ids(tries(ids) <= 1);
       endif
-      if (! isempty (ids))
-        queue = [{ids}, queue];
-      endif
+      [queue, tries, err, done, bad] = retry_or_fail (ids, over, opts.Timeout, queue, tries, err, done, bad);
       if (opts.Verbose)
-        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", ...
+        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items are tried again\n", ...
                 workers(w), what, numel (ids));
       endif
       vexa_pool ("drop", workers(w));
+      former(end + 1) = workers(w);
       held{w} = [];
       workers(w) = 0;
     endfor
@@ -230,28 +286,28 @@ function varargout = vexa_cellfun (fun, varargin)
     printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
   endif
   vexa_pool ("release");
+endfunction
 
-  ## Errors: through the handler, or the first one raised here, as cellfun does.
-  for k = find (! cellfun (@isempty, err))'
-    if (isempty (opts.ErrorHandler))
-      error (struct ("message", err{k}.message, "identifier", err{k}.identifier));
-    endif
-    s = err{k};
-    s.index = k;
-    [out{k, :}] = opts.ErrorHandler (s, args{k, :});
-  endfor
-  for j = 1:nout
-    col = reshape (out(:, j), shape);
-    if (opts.UniformOutput)
-      try
-        varargout{j} = cellfun (@(x) x, col);
-      catch e
-        error ("vexa:nonUniform", "%s", strrep (e.message, "cellfun", "vexa_cellfun"));
-      end_try_catch
+## The one retry rule: the items a worker held when it died or went over its
+## time have each had one more try. An item that has had two fails
+## (vexa:timeout when it was over its time, else vexa:workerDied); the others
+## are tried again one item per message, so that an item that kills its
+## worker costs no other item a try twice.
+function [queue, tries, err, done, bad] = retry_or_fail (ids, over, timeout, queue, tries, err, done, bad)
+  ids = ids(! done(ids));
+  tries(ids) += 1;
+  for k = ids(tries(ids) >= 2)
+    if (over)
+      err{k} = struct ("message", sprintf ("vexa_cellfun: item %d took more than %g s, twice", k, timeout), ...
+                       "identifier", "vexa:timeout");
     else
-      varargout{j} = col;
+      err{k} = struct ("message", sprintf ("vexa_cellfun: item %d was lost with its worker twice (the worker ended while it ran)", k), ...
+                       "identifier", "vexa:workerDied");
     endif
+    done(k) = true;
+    bad = min (bad, k);
   endfor
+  queue = [num2cell(ids(tries(ids) < 2)), queue];
 endfunction
 
 function [cells, opts] = parse_arguments (fun, rest)

@@ -3,7 +3,9 @@
 ## The loop a worker of @code{vexa_cellfun} runs (started by it through
 ## @code{vexa_spawn}; not called by hand): it takes batches of items from its
 ## parent, applies the function to each, and sends back the outputs, or each
-## item's error message and identifier.
+## item's error message and identifier, with what the item printed. It takes
+## messages from its parent only, and ends when told to or when its parent
+## ends.
 ##
 ## @example
 ## vexa_spawn (1, "vexa_cellfun_worker");   # what vexa_cellfun does
@@ -12,42 +14,89 @@
 ## @end deftypefn
 
 function vexa_cellfun_worker ()
-  TASK = 7102; RESULT = 7103; STOP = 7199;
+  TASK = 7102; RESULT = 7103; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
+  vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
   while (true)
-    [m, ~, status, ~, tag] = vexa (2001, parent, -1);
-    if (status != 0 || tag == STOP)
+    buf = vexa (801, -1, -1);
+    if (buf <= 0)
       break;
     endif
-    if (tag != TASK)
+    [~, ~, tag, src] = vexa (606, buf);
+    if (tag == PARENT_GONE)
+      [~, who] = vexa (705, 1, 1);
+      if (who == parent), break; endif
       continue;
     endif
-    n = numel (m.ids);
-    out = cell (n, m.nout);
-    err = cell (n, 1);
-    for k = 1:n
-      try
-        [out{k, :}] = m.fun (m.args{k, :});
-      catch e
-        err{k} = struct ("message", e.message, "identifier", e.identifier);
-      end_try_catch
-    endfor
-    encoding = 0;
-    if (isfield (m, "encoding")), encoding = m.encoding; endif
-    if (vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}), "", encoding) != 0)
-      ## An output that cannot be sent (a classdef object, say) comes back
-      ## as its item's error, so that the caller does not wait for it.
-      for k = 1:n
-        vexa (600, encoding);
-        status = vexa (706, out(k, :), "");
-        if (status != 0)
-          [~, text] = vexa_strerror (status);
-          out(k, :) = {[]};
-          err{k} = struct ("message", sprintf ("vexa_cellfun: the outputs of item %d could not be sent back: %s", ...
-                                               m.ids(k), text), "identifier", "vexa:sendFailed");
-        endif
-      endfor
-      vexa (2000, parent, RESULT, struct ("call", m.call, "ids", m.ids, "out", {out}, "err", {err}), "", encoding);
+    if (src != parent || (tag != TASK && tag != STOP))
+      continue;                           # a word to check on it, or not for this worker
     endif
+    if (tag == STOP)
+      break;
+    endif
+    [m, ~, status] = vexa (707);
+    if (status != 0 || ! isstruct (m) || ! isscalar (m))
+      continue;
+    endif
+    follow_caller (m);
+    run_items (m, parent, RESULT);
   endwhile
+endfunction
+
+## The caller's path and folder, sent whenever they changed; function files
+## edited since are read again.
+function follow_caller (m)
+  if (isfield (m, "env") && isstruct (m.env))
+    path (m.env.path);
+    if (isfolder (m.env.pwd))
+      cd (m.env.pwd);
+    endif
+    rehash ();
+  endif
+endfunction
+
+function run_items (m, parent, RESULT)
+  n = numel (m.ids);
+  stream = isfield (m, "stream") && m.stream;   # each item's result at once: timed one by one
+  out = cell (n, m.nout);
+  err = cell (n, 1);
+  txt = cell (n, 1);
+  for k = 1:n
+    try
+      txt{k} = evalc ("[out{k, :}] = m.fun (m.args{k, :});");
+    catch e
+      err{k} = struct ("message", e.message, "identifier", e.identifier);
+    end_try_catch
+    if (stream)
+      send_result (m, parent, RESULT, m.ids(k), out(k, :), err(k), txt(k));
+    endif
+  endfor
+  if (! stream)
+    send_result (m, parent, RESULT, m.ids, out, err, txt);
+  endif
+endfunction
+
+function send_result (m, parent, RESULT, ids, out, err, txt)
+  encoding = 0;
+  if (isfield (m, "encoding")), encoding = m.encoding; endif
+  txt = [txt{:}];
+  result = struct ("call", m.call, "ids", ids, "out", {out}, "err", {err}, "txt", txt);
+  if (vexa (2000, parent, RESULT, result, "", encoding) == 0)
+    return;
+  endif
+  ## An output that cannot be sent (a classdef object, say) comes back as
+  ## its item's error, so that the caller does not wait for it.
+  for k = 1:numel (ids)
+    vexa (600, encoding);
+    status = vexa (706, out(k, :), "");
+    if (status != 0)
+      [~, text] = vexa_strerror (status);
+      out(k, :) = {[]};
+      err{k} = struct ("message", sprintf ("vexa_cellfun: the outputs of item %d could not be sent back: %s", ...
+                                           ids(k), text), "identifier", "vexa:sendFailed");
+    endif
+  endfor
+  result.out = out;
+  result.err = err;
+  vexa (2000, parent, RESULT, result, "", encoding);
 endfunction

@@ -50,20 +50,20 @@ for k = 1:rows(bad_options)
 end
 
 % The pool stays up between calls.
-before = sort(sscanf(getenv('VEXA_POOL_TIDS'), '%d'));
+before = sort(vexa_pool_workers());
 vexa_cellfun(@(x) x, num2cell(1:10), opts{:});
-after = sort(sscanf(getenv('VEXA_POOL_TIDS'), '%d'));
+after = sort(vexa_pool_workers());
 check(numel(before) == 3 && isequal(before, after) && all(arrayfun(@(t) vexa(402, t) == 0, after)), 'a second call reuses the pool');
 
 % A worker killed mid-map costs only its items: the results are complete.
-workers = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
-victim = workers(1);
-vexa(2000, victim, 7102, struct('call', 1, 'ids', 1, 'fun', @getpid, 'args', {cell(1, 0)}, 'nout', 1));
-answer = vexa(2001, victim, 7103, 30);
-system(sprintf('(sleep 1; kill -KILL %d) >/dev/null 2>&1 &', answer.out{1}));
+pids = vexa_cellfun(@(x) getpid(), num2cell(1:30), opts{:}, 'ChunkSize', 1);
+before = vexa_pool_workers();
+victim = pids(1);
+system(sprintf('(sleep 1; kill -KILL %d) >/dev/null 2>&1 &', victim));
 r = vexa_cellfun(@slow_square, num2cell(1:120), num2cell(0.05 * ones(1, 120)), opts{:}, 'ChunkSize', 2);
 check(isequal(r, (1:120).^2), 'a worker killed mid-map: every result is there and right');
-check(vexa(402, victim) < 0 && ~any(sscanf(getenv('VEXA_POOL_TIDS'), '%d') == victim), 'the dead worker left the pool');
+check(~exist(sprintf('/proc/%d', victim), 'dir') && numel(setdiff(before, vexa_pool_workers())) == 1, ...
+      'the dead worker left the pool');
 
 % A hung item: its worker is killed and replaced, the item tried once more,
 % then reported with vexa:timeout (here through the handler).
@@ -71,7 +71,7 @@ r = vexa_cellfun(@hang_on_three, num2cell(1:5), opts{:}, 'Timeout', 2, 'ErrorHan
                  'UniformOutput', false);
 check(isequal(r([1 2 4 5]), {1, 2, 4, 5}) && isequal(r{3}, {'vexa:timeout'}), 'a hung item times out twice and is reported as vexa:timeout');
 r = vexa_cellfun(@(x) x, num2cell(1:6), opts{:});
-check(isequal(r, 1:6) && numel(sscanf(getenv('VEXA_POOL_TIDS'), '%d')) == 3, 'the next call has its three workers again');
+check(isequal(r, 1:6) && numel(vexa_pool_workers()) == 3, 'the next call has its three workers again');
 
 % A value this host cannot save (a classdef object) fails as its item's
 % error, whether it goes out or comes back; the other items are done.
@@ -92,27 +92,22 @@ r = vexa_cellfun(@(x) x + numel(opts), {1, 2}, opts{:});
 check(isequal(r, [3 4]) && ~isempty(getenv('TEMP')), 'vexa_cellfun with no temporary folder named');
 cellfun(@(n, v) setenv(n, v), {'TMPDIR', 'TEMP', 'TMP'}, saved(2:4));
 
-% A worker of this host that ended between calls is known gone, even when a
-% receive of the caller's took its exit notification.
-workers = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+% A worker of this host that ended between calls is known gone; its exit
+% notification travels in the pool's context, so no receive of the
+% caller's takes it.
+workers = vexa_pool_workers();
 vexa(304, workers(1));
-check(vexa(809, -1, 7190, 10, 0) > 0, 'a receive of the caller''s takes the exit notification');
+check(vexa(809, -1, 7190, 2, 0) == 0, 'a receive of the caller''s does not take the pool''s exit notification');
 r = vexa_cellfun(@(x) 2 * x, num2cell(1:6), opts{:});
-check(isequal(r, 2 * (1:6)) && ~any(sscanf(getenv('VEXA_POOL_TIDS'), '%d') == workers(1)), ...
+check(isequal(r, 2 * (1:6)) && ~any(vexa_pool_workers() == workers(1)), ...
       'the next call does without that worker');
 
-% A call asks the daemon for nothing that stays: after three calls a
-% worker's end gives one notification, and a closed pool leaves no message
-% behind for the caller's receives.
+% After three calls and a killed worker, and after the pool is closed, no
+% message of the pool comes to the caller's receives.
 for k = 1:3, vexa_cellfun(@(x) x, {1, 2, 3}, opts{:}); end
-workers = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+workers = vexa_pool_workers();
 vexa(304, workers(1));
-notices = 0;
-while vexa(809, -1, 7190, 0, 500000) > 0
-  [~, gone] = vexa(705, 1, 1);
-  notices = notices + (gone == workers(1));
-end
-check(notices == 1, sprintf('one exit notification per worker after three calls (%d)', notices));
+check(vexa(809, -1, -1, 1, 0) == 0, 'a killed worker: nothing for the caller''s receives');
 vexa_pool_close();
 pause(0.5);
 left = vexa(808, -1, -1);

@@ -72,7 +72,7 @@ end
 % Octave on this host after a second): every result arrives, and right.
 opts = {'Workers', 6, 'Hosts', hosts(2:4), 'ChunkSize', 2};
 check(isequal(vexa_cellfun(@(x) x + 1, num2cell(1:12), opts{:}), 2:13), 'vexa_cellfun spreads its workers over three hosts');
-pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+pool = vexa_pool_workers();
 host3 = htids(strcmp(cellstr(names), 'vxh3'));
 check(any(arrayfun(@(t) vexa(406, t), pool) == host3), 'some of its workers run on vxh3');
 system(sprintf(['(sleep 1; "%s" --norc --no-window-system -q --eval "addpath(''%s''); vexa(201, 3, 0); vexa(102, ''vxh3''); vexa(305);") ' ...
@@ -95,7 +95,7 @@ if ~isempty(later)
   check(any(strcmp(cellstr(now_names), later{1})) && all(strcmp(r, later{1})), [later{1} ', added while work ran, takes new workers']);
   vexa_pool_close();
 end
-pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+pool = vexa_pool_workers();
 check(~any(arrayfun(@(t) vexa(406, t), pool) == host3), 'and no worker of the pool is left on the lost host');
 vexa_pool_close();
 
@@ -109,7 +109,7 @@ if numel(first) >= 3 && ~ismember(dying, hosts)
   dying_tid = htids(strcmp(cellstr(names), dying));
   opts = {'Workers', 4, 'Hosts', {'vxh2', dying}, 'Timeout', 5};
   vexa_cellfun(@(x) x, num2cell(1:4), opts{:});        % the workers are up before the kill
-  pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+  pool = vexa_pool_workers();
   check(sum(arrayfun(@(t) vexa(406, t), pool) == dying_tid) == 2, ['two of the workers run on ' dying]);
   vexa(501, 2, 62, 1, dying_tid);   % PvmHostDelete
   system(sprintf('(sleep 2; kill -KILL %d) &', bed_pvmd(dying)));
@@ -118,7 +118,7 @@ if numel(first) >= 3 && ~ismember(dying, hosts)
   check(isequal(r, (1:60).^2) && isempty(bed_pvmd(dying)), ...
         ['the daemon of ' dying ' killed mid-map: every result is there and right']);
   check(any(listed == dying_tid), 'without waiting for the daemons to give the host up');
-  pool = sscanf(getenv('VEXA_POOL_TIDS'), '%d');
+  pool = vexa_pool_workers();
   check(~any(arrayfun(@(t) vexa(406, t), pool) == dying_tid), 'no worker of the pool is left on the dead host');
   told = vexa(809, -1, 62, 300, 0) > 0;
   gone_host = 0;

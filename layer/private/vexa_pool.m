@@ -1,12 +1,18 @@
-function tids = vexa_pool (op, varargin)
-  ## The workers of vexa_cellfun, kept between calls. Their ids live in the
-  ## environment (VEXA_POOL_TIDS), which `clear all` leaves alone, so that no
-  ## worker is forgotten while it still runs. Nothing here asks another host
-  ## (a host whose daemon stopped answering holds every question put to it for
-  ## minutes): a worker's end is learnt from its exit notification (EXITED,
-  ## asked for once, at its start: every request stays with the daemon until
-  ## the task ends, and each gives a message then), and a worker of this host
-  ## is also asked after, should a receive of the caller's have taken that.
+function out = vexa_pool (op, varargin)
+  ## The workers of vexa_cellfun, kept between calls inside this Octave (a
+  ## locked function's persistent state: `clear all` leaves it, and no program
+  ## started from here inherits it). A pool belongs to one daemon and one
+  ## caller: when the daemon's address changed, or this task's id, the pool
+  ## is forgotten, and a worker here is used only while the daemon lists it
+  ## as a child of this task. The pool's messages travel in a PVM context of
+  ## their own, which the workers inherit when they are spawned in it, so no
+  ## receive of the caller's ever takes one. Nothing here asks another host
+  ## (a host whose daemon stopped answering holds every question put to it
+  ## for minutes): a worker's end is learnt from its exit notification
+  ## (EXITED, asked for once, at its start), and a worker of this host is
+  ## also asked after, should that notification have been taken.
+  ##   vexa_pool ("enter")          the pool's context made current; the caller's back
+  ##   vexa_pool ("leave", ctx)     the caller's context again
   ##   vexa_pool ("get", n, hosts)  n live workers (on those hosts), started as needed
   ##   vexa_pool ("add", n, hosts)  n more workers (on those hosts), the new ids
   ##   vexa_pool ("exited")         the kept workers reported ended (and dropped)
@@ -14,36 +20,56 @@ function tids = vexa_pool (op, varargin)
   ##   vexa_pool ("abandon", tid)   a worker left busy (its host may be lost): no
   ##                                more work, and nothing sent there for now
   ##   vexa_pool ("release")        the abandoned workers whose hosts are still
-  ##                                listed told to leave (should such a host be
-  ##                                dead, that is what has the daemons notice)
+  ##                                listed told to leave
   ##   vexa_pool ("close")          every worker told to leave, and their exit
-  ##                                notifications taken (5 s at most), so that
-  ##                                none comes to a receive of the caller's
+  ##                                notifications taken (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
+  ##   vexa_pool ("sent", tid[, signature])  what the worker was last told of
+  ##                                the caller's path and folder; setting it
   EXITED = 7190; STOP = 7199;
-  tids = sscanf (getenv ("VEXA_POOL_TIDS"), "%d");
+  persistent state;
+  mlock ();
+  if (isempty (state))
+    state = fresh ();
+  endif
+  out = state.tids;
   switch (op)
+    case "enter"
+      identity = daemon_identity ();
+      if (! strcmp (identity, state.daemon) || state.owner != vexa (400))
+        state = fresh ();                # another daemon: its task ids name other tasks
+        state.daemon = identity;
+        state.owner = vexa (400);
+      endif
+      if (isempty (state.context))
+        state.context = vexa (110);
+      endif
+      out = vexa (112, state.context);
+    case "leave"
+      vexa (112, varargin{1});
     case "get"
       [n, hosts] = varargin{:};
       live_hosts = vexa_hosts ();
       vexa_pool ("exited");
-      tids = sscanf (getenv ("VEXA_POOL_TIDS"), "%d");
-      at = arrayfun (@(t) vexa (406, t), tids);     # each worker's host
-      gone = at == vexa (406, vexa (400));   # this host's daemon answers at once
-      gone(gone) = arrayfun (@(t) vexa (402, t) < 0, tids(gone));
-      tids = tids(! gone); at = at(! gone);
+      tids = state.tids;
+      at = arrayfun (@(t) vexa (406, t), tids);   # each worker's host
+      here = vexa (406, vexa (400));
+      mine = children_here (here);
+      local = at == here;
+      keep = ! local | ismember (tids, mine);     # this host's daemon answers at once
+      tids = tids(keep); at = at(keep);
       listed = ismember (at, [live_hosts.tid]);
       tids = tids(listed); at = at(listed);
       usable = tids;
       if (! isempty (hosts))
         usable = tids(ismember (at, [live_hosts(ismember ({live_hosts.name}, hosts)).tid]));
       endif
-      keep (tids);
+      state.tids = tids;
       if (numel (usable) < n)
         usable = [usable; vexa_pool("add", n - numel (usable), hosts)];
       endif
-      tids = usable(1:n);
+      out = usable(1:n);
     case "add"
       [n, hosts] = varargin{:};
       if (! isempty (hosts))
@@ -55,35 +81,40 @@ function tids = vexa_pool (op, varargin)
       opts = {};
       if (! isempty (hosts)), opts = {"Hosts", hosts}; endif
       started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
-      keep ([tids; started]);
+      state.tids = [state.tids; started];
       vexa_notify ("TaskExit", EXITED, started);
-      tids = started;
+      out = started;
     case "exited"
       gone = [];
       while (vexa (808, -1, EXITED) > 0)
         [~, tid] = vexa (705, 1, 1);
         gone(end + 1, 1) = tid;
       endwhile
-      keep (tids(! ismember (tids, gone)));
-      tids = intersect (tids, gone);
+      out = intersect (state.tids, gone);
+      state.tids = state.tids(! ismember (state.tids, gone));
     case "drop"
-      tids = tids(tids != varargin{1});
-      keep (tids);
+      state.tids = state.tids(state.tids != varargin{1});
     case "abandon"
-      keep (tids(tids != varargin{1}));
-      setenv ("VEXA_POOL_LEFT", [getenv("VEXA_POOL_LEFT") sprintf(" %d", varargin{1})]);
+      state.tids = state.tids(state.tids != varargin{1});
+      state.left(end + 1, 1) = varargin{1};
     case "release"
-      left = sscanf (getenv ("VEXA_POOL_LEFT"), "%d");
+      left = state.left;
       left = left(ismember (arrayfun (@(t) vexa (406, t), left), [vexa_hosts().tid]));
       for t = left'
         vexa (2000, t, STOP, []);
       endfor
-      setenv ("VEXA_POOL_LEFT", "");
+      state.left = zeros (0, 1);
     case "close"
+      if (isempty (state.context) || ! strcmp (daemon_identity (), state.daemon))
+        state = fresh ();
+        return;
+      endif
+      caller = vexa (112, state.context);
+      tids = state.tids;
       for t = tids'
         vexa (2000, t, STOP, []);
       endfor
-      keep ([]);
+      state.tids = zeros (0, 1);
       vexa_pool ("release");
       waiting = tic ();
       while (! isempty (tids) && toc (waiting) < 5)
@@ -94,13 +125,46 @@ function tids = vexa_pool (op, varargin)
       endwhile
       while (vexa (808, -1, EXITED) > 0)
       endwhile
+      vexa (112, caller);
     case "forget"
-      keep ([]);
-      setenv ("VEXA_POOL_LEFT", "");
+      state = fresh ();
     case "list"
+    case "sent"
+      tid = varargin{1};
+      k = find (state.sent_to == tid, 1);
+      if (numel (varargin) > 1)
+        if (isempty (k))
+          state.sent_to(end + 1, 1) = tid;
+          state.sent{end + 1, 1} = varargin{2};
+        else
+          state.sent{k} = varargin{2};
+        endif
+      endif
+      out = "";
+      if (! isempty (k) && numel (varargin) == 1)
+        out = state.sent{k};
+      endif
   endswitch
 endfunction
 
-function keep (tids)
-  setenv ("VEXA_POOL_TIDS", sprintf ("%d ", tids));
+function s = fresh ()
+  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "context", [], "daemon", "", "owner", 0, ...
+              "sent_to", zeros (0, 1), "sent", {{}});
+endfunction
+
+function id = daemon_identity ()
+  id = "";
+  file = vexa_daemon_file ();
+  if (exist (file, "file") == 2)
+    id = fileread (file);
+  endif
+endfunction
+
+## Tasks on this host whose parent is this task.
+function tids = children_here (here)
+  [s, ~, ids, parents] = vexa (405, here);
+  tids = [];
+  if (s >= 0)
+    tids = ids(parents == vexa (400));
+  endif
 endfunction
