@@ -338,10 +338,9 @@ function [cells, opts] = parse_arguments (fun, rest)
     opts.(names{hit}) = options{k + 1};
   endfor
   if (ischar (opts.Hosts)), opts.Hosts = cellstr (opts.Hosts); endif
-  if (! (isnumeric (opts.Workers) && isscalar (opts.Workers) && opts.Workers >= 1))
-    error ("vexa:badArgument", "vexa_cellfun: Workers must be a positive number");
+  if (! (real_scalar (opts.Workers) && opts.Workers >= 1 && opts.Workers == fix (opts.Workers)))
+    error ("vexa:badArgument", "vexa_cellfun: Workers must be a whole number, 1 or more");
   endif
-  opts.Workers = fix (opts.Workers);
   if (! (isempty (opts.Timeout) || (real_scalar (opts.Timeout) && opts.Timeout > 0)))
     error ("vexa:badArgument", "vexa_cellfun: Timeout must be a positive number of seconds");
   endif

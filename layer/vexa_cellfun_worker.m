@@ -17,6 +17,7 @@ function vexa_cellfun_worker ()
   TASK = 7102; RESULT = 7103; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
   vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
+  call = [];
   while (true)
     buf = vexa (801, -1, -1);
     if (buf <= 0)
@@ -38,20 +39,30 @@ function vexa_cellfun_worker ()
     if (status != 0 || ! isstruct (m) || ! isscalar (m))
       continue;
     endif
-    follow_caller (m);
+    if (! isequal (m.call, call))
+      follow_caller (m);
+      call = m.call;
+    endif
     run_items (m, parent, RESULT);
   endwhile
 endfunction
 
-## The caller's path and folder, sent whenever they changed; function files
-## edited since are read again.
+## At a new call: the caller's path and folder, sent whenever they changed,
+## and the named function's file read again, should it have been edited
+## (a worker has no prompt, at which Octave would look for edited files).
 function follow_caller (m)
   if (isfield (m, "env") && isstruct (m.env))
     path (m.env.path);
     if (isfolder (m.env.pwd))
       cd (m.env.pwd);
     endif
-    rehash ();
+  endif
+  rehash ();
+  if (is_function_handle (m.fun))
+    name = func2str (m.fun);
+    if (! isempty (name) && name(1) != "@" && ! isempty (which (name)))
+      clear (name);
+    endif
   endif
 endfunction
 

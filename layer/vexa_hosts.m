@@ -14,6 +14,7 @@
 ## @end deftypefn
 
 function hosts = vexa_hosts ()
+  vexa_need_daemon ("vexa_hosts");
   [s, n, ~, tids, names, archs, speeds] = vexa (404);
   vexa_check (s, "listing the hosts (404)", "vexa:noDaemon");
   if (n == 0)

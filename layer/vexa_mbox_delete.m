@@ -10,6 +10,7 @@
 ## @end deftypefn
 
 function vexa_mbox_delete (name, index)
+  vexa_need_daemon ("vexa_mbox_delete");
   if (nargin < 1 || ! ischar (name))
     print_usage ();
   endif

@@ -15,6 +15,7 @@
 ## @end deftypefn
 
 function value = vexa_mbox_get (name, index, flags)
+  vexa_need_daemon ("vexa_mbox_get");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 1 || ! ischar (name))
     print_usage ();

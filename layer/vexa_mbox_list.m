@@ -15,6 +15,7 @@
 ## @end deftypefn
 
 function entries = vexa_mbox_list (pattern)
+  vexa_need_daemon ("vexa_mbox_list");
   if (nargin < 1), pattern = "*"; endif
   [s, n, names, ~, indices, owners, flags] = vexa (904, pattern);
   vexa_check (s, "listing the mailbox", "vexa:mailbox");

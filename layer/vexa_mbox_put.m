@@ -18,6 +18,7 @@
 ## @end deftypefn
 
 function index = vexa_mbox_put (name, value, flags)
+  vexa_need_daemon ("vexa_mbox_put");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 2 || ! ischar (name))
     print_usage ();

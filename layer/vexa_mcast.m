@@ -11,6 +11,7 @@
 ## @end deftypefn
 
 function vexa_mcast (tids, tag, value, varargin)
+  vexa_need_daemon ("vexa_mcast");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 3)
     print_usage ();

@@ -16,6 +16,7 @@
 ## @end deftypefn
 
 function vexa_notify (what, tag, tids)
+  vexa_need_daemon ("vexa_notify");
   if (nargin < 3)
     print_usage ();
   endif

@@ -10,6 +10,7 @@
 ## @end deftypefn
 
 function [arrived, src, tag] = vexa_probe (tid, tag)
+  vexa_need_daemon ("vexa_probe");
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   vexa_args ("vexa_probe", "TID", "tid", tid, "TAG", "tag", tag);

@@ -18,13 +18,14 @@
 ## @end deftypefn
 
 function [value, src, tag] = vexa_recv (tid, tag, timeout)
+  vexa_need_daemon ("vexa_recv");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
-  if (nargin < 3), timeout = -1; endif
+  if (nargin < 3), timeout = Inf; endif
   vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", tag, "TIMEOUT", "seconds", timeout);
   want = tag;
-  [value, ~, status, src, tag] = vexa (2001, tid, want, timeout);
+  [value, ~, status, src, tag] = vexa (2001, tid, want, merge (timeout == Inf, -1, timeout));
   if (status == 1)
     error ("vexa:timeout", "vexa_recv: no message (from %s, tag %d) within %g s; is the sender running (vexa_tasks)?", ...
            tid_text (tid), want, timeout);

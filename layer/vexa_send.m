@@ -19,6 +19,7 @@
 ## @end deftypefn
 
 function vexa_send (tid, tag, value, varargin)
+  vexa_need_daemon ("vexa_send");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 3)
     print_usage ();

@@ -24,9 +24,13 @@
 ## @end deftypefn
 
 function tids = vexa_spawn (n, target, varargin)
-  if (nargin < 2 || ! isnumeric (n) || ! isscalar (n) || n < 1 || n != fix (n) || ! ischar (target))
-    print_usage ();
+  if (nargin < 2 || ! isnumeric (n) || ! isscalar (n) || ! isreal (n) || n < 1 || n != fix (n))
+    error ("vexa:badArgument", "vexa_spawn: N must be a whole number of workers, 1 or more");
   endif
+  if (! ischar (target) || isempty (target))
+    error ("vexa:badArgument", "vexa_spawn: TARGET must be the name of a function or script");
+  endif
+  vexa_need_daemon ("vexa_spawn");
   hosts = {};
   for k = 1:2:numel (varargin)
     if (strcmpi (varargin{k}, "Hosts"))
@@ -47,6 +51,7 @@ function tids = vexa_spawn (n, target, varargin)
   setenv ("VEXA_WORKER_DIR", pwd ());
   vexa (301, "VEXA_WORKER_PATH");
   vexa (301, "VEXA_WORKER_DIR");
+  unset = onCleanup (@() cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR"}));  # not for programs run from here
   ## One 306 per host, each for that host's share of the workers.
   if (isempty (hosts))
     groups = {""}; counts = n;

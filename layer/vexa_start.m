@@ -1,12 +1,18 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{tid} =} vexa_start ()
 ## @deftypefnx {} {@var{tid} =} vexa_start (@var{hosts})
+## @deftypefnx {} {@var{tid} =} vexa_start (@dots{}, "Persist", @var{tf})
 ## Join the running virtual machine, or start one, and return this task's id.
 ##
 ## When no daemon answers, the default host file is written (with the lines
 ## of @var{hosts}, a cell array of host names or host-file lines, when given)
 ## and a daemon is started from it; the call returns once the hosts are
 ## added. When a daemon runs, @var{hosts} not yet in it are added.
+##
+## A virtual machine started here ends when this Octave exits, unless other
+## programs are enrolled in it then, or it was started with
+## @qcode{"Persist"}, true. Run as root, PVM needs the environment variable
+## PVM_ALLOW_ROOT; without it this raises @code{vexa:root}.
 ##
 ## The named functions of this package: @code{vexa_start}, @code{vexa_halt},
 ## @code{vexa_hosts}, @code{vexa_tasks}, @code{vexa_spawn}, @code{vexa_send},
@@ -25,10 +31,23 @@
 ## @seealso{vexa_halt, vexa_hosts, vexa_cellfun}
 ## @end deftypefn
 
-function tid = vexa_start (hosts)
-  if (nargin < 1)
-    hosts = {};
+function tid = vexa_start (varargin)
+  hosts = {};
+  persist = false;
+  args = varargin;
+  if (! isempty (args) && ! (ischar (args{1}) && strcmpi (args{1}, "Persist")))
+    hosts = args{1};
+    args(1) = [];
   endif
+  for k = 1:2:numel (args)
+    if (! (ischar (args{k}) && strcmpi (args{k}, "Persist") && k < numel (args)))
+      error ("vexa:badArgument", "vexa_start: the only option is \"Persist\", true or false");
+    endif
+    persist = args{k + 1};
+    if (! ((islogical (persist) || isnumeric (persist)) && isscalar (persist) && ! isnan (persist)))
+      error ("vexa:badArgument", "vexa_start: Persist must be true or false");
+    endif
+  endfor
   if (ischar (hosts))
     hosts = cellstr (hosts);
   endif
@@ -62,4 +81,7 @@ function tid = vexa_start (hosts)
   vexa_pool ("forget");                 # ids of an earlier machine would name this one's tasks
   tid = vexa (400);
   vexa (201, 3, 0);
+  if (! persist)
+    atexit ("vexa_at_exit");
+  endif
 endfunction

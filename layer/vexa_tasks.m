@@ -15,6 +15,7 @@
 ## @end deftypefn
 
 function tasks = vexa_tasks (where)
+  vexa_need_daemon ("vexa_tasks");
   if (nargin < 1)
     where = 0;
   endif

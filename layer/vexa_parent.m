@@ -1,0 +1,21 @@
+## -*- texinfo -*-
+## @deftypefn {} {@var{tid} =} vexa_parent ()
+## The task id of the task that started this one (on a worker: its
+## caller's), or empty when this task was not started by another.
+##
+## @example
+## @group
+## ## inside a function that vexa_cellfun runs:
+## boss = vexa_parent ();
+## @end group
+## @end example
+## @seealso{vexa_mytid, vexa_spawn}
+## @end deftypefn
+
+function tid = vexa_parent ()
+  vexa_need_daemon ("vexa_parent");
+  tid = vexa (401);
+  if (tid < 0)
+    tid = [];                          # PvmNoParent
+  endif
+endfunction
