@@ -253,7 +253,7 @@ function [out, err] = run_map (fun, args, n, nout, opts)
       endif
       [queue, tries, err, done, bad] = retry_or_fail (ids, over, opts.Timeout, queue, tries, err, done, bad);
       if (opts.Verbose)
-        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items are tried again\n", ...
+        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", ...
                 workers(w), what, numel (ids));
       endif
       vexa_pool ("drop", workers(w));
