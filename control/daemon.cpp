@@ -1,12 +1,12 @@
 // The daemon's life: start, halt, and whether this process is a member.
 #include "control/hostfiles.h"
-#include "gateway/args.h"
-#include "gateway/exit_hooks.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
-#include "gateway/strmat.h"
-#include "operations/library_reports.h"
-#include "operations/send_buffer.h"
+#include "host/args.h"
+#include "host/exit_hooks.h"
+#include "host/host.h"
+#include "host/operation.h"
+#include "host/strmat.h"
+#include "wire/library_reports.h"
+#include "wire/send_buffer.h"
 #include <pvm3.h>
 #include <csignal>
 #include <cstdio>

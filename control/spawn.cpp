@@ -1,8 +1,8 @@
 // Supervised spawn: start tasks, then wait until each has joined the virtual machine.
-#include "gateway/args.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
-#include "gateway/strmat.h"
+#include "host/args.h"
+#include "host/host.h"
+#include "host/operation.h"
+#include "host/strmat.h"
 #include <pvm3.h>
 #include <ctime>
 #include <unistd.h>

@@ -1,9 +1,6 @@
-// Every gateway operation has this shape: requested output count, the
-// operation's private output slots, inputs after the code, and those inputs.
+// The gateway's operations, as the code table names them, and its rows.
 #pragma once
-#include "mex.h"
-
-#define VEXA_OP(name) void name(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+#include "host/operation.h"
 
 // Virtual machine, contexts, options and information.
 VEXA_OP(vexa_addhosts); VEXA_OP(vexa_delhosts);
@@ -37,8 +34,6 @@ VEXA_OP(pvme_link); VEXA_OP(pvme_unlink);
 // Extensions: codes of our own, 2000 and up.
 VEXA_OP(vexax_send_array); VEXA_OP(vexax_recv_array); VEXA_OP(vexax_recv_arrays);
 
-typedef void (*OperationFn)(int, mxArray*[], int, const mxArray*[]);
-
 struct CodeRow {
     int code;
     const char* name;
@@ -49,8 +44,6 @@ struct CodeRow {
     // enrol this process; 0 for one that never does.
     int statusSlot = 1;
 };
-
-enum { MAX_SLOTS = 7 };
 
 // The code table, ordered by code; findOperation returns null for unknown codes.
 const CodeRow* findOperation(int code);

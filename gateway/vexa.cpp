@@ -1,7 +1,7 @@
 // The gateway's entry point: read the code, check the input count from the
 // code table, run the operation on private slots, hand over what the caller asked for.
-#include "gateway/args.h"
-#include "gateway/exit_hooks.h"
+#include "host/args.h"
+#include "host/exit_hooks.h"
 #include "gateway/operations.h"
 #include <pvm3.h>
 #include <cstdio>

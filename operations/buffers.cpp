@@ -1,8 +1,8 @@
 // Message buffer operations: create, select, inspect and free the library's buffers.
-#include "gateway/args.h"
-#include "gateway/operations.h"
-#include "operations/library_reports.h"
-#include "operations/send_buffer.h"
+#include "host/args.h"
+#include "host/operation.h"
+#include "wire/library_reports.h"
+#include "wire/send_buffer.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs

@@ -1,11 +1,11 @@
 // Codes of our own (2000 and up): a whole message in one call each way, which
 // halves the calls, and so the interpreter's cost, of a small message.
-#include "gateway/args.h"
-#include "gateway/operations.h"
+#include "host/args.h"
+#include "host/operation.h"
 #include "operations/receive.h"
-#include "operations/send_buffer.h"
-#include "transport/array_access.h"
-#include "transport/array_block.h"
+#include "wire/send_buffer.h"
+#include "host/array_access.h"
+#include "wire/array_block.h"
 #include <pvm3.h>
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Mailbox operations: put, fetch, delete and list named entries.
-#include "gateway/args.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
-#include "operations/library_reports.h"
+#include "host/args.h"
+#include "host/host.h"
+#include "host/operation.h"
+#include "wire/library_reports.h"
 #include "operations/receive.h"
-#include "operations/send_buffer.h"
+#include "wire/send_buffer.h"
 #include <pvm3.h>
 #include <cstdio>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // Send and receive: to one task, to a list, blocking, non-blocking, timed, probing.
-#include "gateway/args.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
+#include "host/args.h"
+#include "host/host.h"
+#include "host/operation.h"
 #include "operations/receive.h"
-#include "operations/send_buffer.h"
+#include "wire/send_buffer.h"
 #include <pvm3.h>
 #include <chrono>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Task operations: spawn, export, catch output, kill, leave, signal, notify.
-#include "gateway/args.h"
-#include "gateway/operations.h"
-#include "gateway/strmat.h"
-#include "operations/send_buffer.h"
+#include "host/args.h"
+#include "host/operation.h"
+#include "host/strmat.h"
+#include "wire/send_buffer.h"
 #include <cstdio>  // before pvm3.h, which declares pvm_catchout only with stdio
 #include <pvm3.h>
 #include <cstdint>

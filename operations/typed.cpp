@@ -1,10 +1,10 @@
 // Typed pack and unpack: numeric vectors as doubles, ints or floats, and strings.
-#include "gateway/args.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
-#include "operations/send_buffer.h"
-#include "operations/message_size.h"
-#include "transport/array_access.h"
+#include "host/args.h"
+#include "host/host.h"
+#include "host/operation.h"
+#include "wire/send_buffer.h"
+#include "wire/message_size.h"
+#include "host/array_access.h"
 #include <pvm3.h>
 #include <climits>
 #include <cfloat>

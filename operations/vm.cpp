@@ -1,7 +1,7 @@
 // Virtual machine, context, option and information operations: one library call each.
-#include "gateway/args.h"
-#include "gateway/operations.h"
-#include "gateway/strmat.h"
+#include "host/args.h"
+#include "host/operation.h"
+#include "host/strmat.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs

@@ -49,3 +49,7 @@ set_tests_properties(test_valgrind_slots PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXP
 add_test(NAME test_multihost COMMAND ${CMAKE_SOURCE_DIR}/tests/multihost/run_multihost.sh
          ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_multihost.m)
 set_tests_properties(test_multihost PROPERTIES TIMEOUT 1200 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS multihost)
+
+# The source folders include only the layers below them.
+add_test(NAME test_layers COMMAND ${CMAKE_SOURCE_DIR}/tests/check_layers.sh)
+set_tests_properties(test_layers PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL ")

@@ -1,6 +1,6 @@
 // varvault: up to seven named double matrices kept in the module's own memory,
 // so they survive the clearing of functions and variables.
-#include "gateway/exit_hooks.h"
+#include "host/exit_hooks.h"
 #include "mex.h"
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Switching the library's own error lines off and on again.
-#include "operations/library_reports.h"
+#include "wire/library_reports.h"
 #include <pvm3.h>
 
 int silenceReports(void)

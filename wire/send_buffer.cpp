@@ -1,6 +1,6 @@
 // Staging and keeping the data of in-place send buffers, per buffer id.
-#include "operations/send_buffer.h"
-#include "gateway/host.h"
+#include "wire/send_buffer.h"
+#include "host/host.h"
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>

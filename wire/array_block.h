@@ -41,3 +41,9 @@ int pvmeupkfile(mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* byt
 // fails): 0 or a negative status.
 int pvme_pkarray(const mxArray* array, const char* name);
 int pvme_upkarray(mxArray** result, char** name);
+int pvme_upkarrayName(char** name);
+int pvme_upkarray_rest(mxArray** result);
+// One whole array of the receive buffer as a node of `maker`, to be placed
+// in a container of the same maker: 0, or a negative status (and a null node).
+int pvme_upkarrayNode(const struct ArrayMaker* maker, void** node, char** name);
+

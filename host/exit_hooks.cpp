@@ -1,5 +1,5 @@
 // Exit-hook registry. Each module that links this file gets its own slots and flag.
-#include "gateway/exit_hooks.h"
+#include "host/exit_hooks.h"
 #include "mex.h"
 
 enum { HOOK_SLOTS = 2 };

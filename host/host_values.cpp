@@ -18,13 +18,13 @@
 // Built with VEXA_PUBLISHED_MEX only the published MEX calls are used.
 #ifdef VEXA_PUBLISHED_MEX
 
-#include "gateway/host.h"
+#include "host/host.h"
 
 #else
 
 // Octave's own mxArray class, not the opaque type of mex.h: this file cannot
 // include mex.h (nor host.h), so the functions it gives are declared here.
-#include "gateway/host_octave.h"
+#include "host/host_octave.h"
 #include "mexproto.h"
 #include "dNDArray.h"
 #include "fNDArray.h"

@@ -1,5 +1,5 @@
 // Character-matrix rows to C strings and back, int arrays to double columns.
-#include "gateway/strmat.h"
+#include "host/strmat.h"
 
 // Row i of a column-major m-by-n buffer, trailing blanks removed.
 static char* rowTrimmed(const char* buffer, size_t i, size_t m, size_t n)

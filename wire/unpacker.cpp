@@ -4,12 +4,11 @@
 // yet read before it is used: every count a header promises must fit in what
 // is left of the message once the elements already promised are set aside,
 // so no shape of message makes the receiver hold much more than its size.
-#include "gateway/args.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
-#include "operations/message_size.h"
-#include "transport/array_access.h"
-#include "transport/array_block.h"
+#include "host/args.h"
+#include "host/host.h"
+#include "wire/message_size.h"
+#include "host/array_access.h"
+#include "wire/array_block.h"
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>
@@ -643,37 +642,4 @@ int pvme_upkarray_rest(mxArray** result)
     int rc = unpackRest(&r, &maker, &node, 0, false, "pvme_upkarray_rest(): pvmeupkmatHeadRest() failed.\n",
                         "pvme_upkarray_rest(): pvmeupkmatData() failed.\n");
     return intoResult(result, maker, node, rc);
-}
-
-VEXA_OP(vexae_upkarray)
-{
-    (void)nlhs; (void)nrhs; (void)prhs;
-    mxArray* status = makeScalar(plhs, 2, 0);
-    char* name = nullptr;
-    setScalar(status, pvme_upkarray(&plhs[0], &name));
-    plhs[1] = mxCreateString(name ? name : "");
-    if (!plhs[1])
-        mexErrMsgTxt("vexae_upkarray(): mxCreateString() failed.\n");
-    if (name)
-        mxFree(name);
-}
-
-VEXA_OP(vexae_upkarray_name)
-{
-    (void)nlhs; (void)nrhs; (void)prhs;
-    mxArray* status = makeScalar(plhs, 1, 0);
-    char* name = nullptr;
-    setScalar(status, pvme_upkarrayName(&name));
-    plhs[0] = mxCreateString(name ? name : "");
-    if (!plhs[0])
-        mexErrMsgTxt("vexae_upkarray_name(): mxCreateString() failed.\n");
-    if (name)
-        mxFree(name);
-}
-
-VEXA_OP(vexae_upkarray_rest)
-{
-    (void)nlhs; (void)nrhs; (void)prhs;
-    mxArray* status = makeScalar(plhs, 1, 0);
-    setScalar(status, pvme_upkarray_rest(&plhs[0]));
 }

@@ -7,7 +7,7 @@
 // global byte, the byte 255, int32 type-name length and type name, then the
 // type's own data. Containers (cells, structures, captured variables of
 // anonymous functions) hold further records.
-#include "transport/image_check.h"
+#include "wire/image_check.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Bound for counts read from the receive buffer.
-#include "operations/message_size.h"
+#include "wire/message_size.h"
 #include <pvm3.h>
 
 int64_t receivedMessageBytes(void)

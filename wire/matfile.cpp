@@ -1,9 +1,9 @@
 // Function handles and objects travel as the bytes of a temporary image file
 // that the host writes and loads; the file never outlives the call.
-#include "gateway/host.h"
-#include "operations/send_buffer.h"
-#include "transport/array_block.h"
-#include "transport/image_check.h"
+#include "host/host.h"
+#include "wire/send_buffer.h"
+#include "wire/array_block.h"
+#include "wire/image_check.h"
 #include <pvm3.h>
 #include <cerrno>
 #include <climits>

@@ -1,5 +1,5 @@
 // Input helpers shared by every operation.
-#include "gateway/args.h"
+#include "host/args.h"
 #include <cmath>
 #include <climits>
 #include <cstdio>

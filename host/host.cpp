@@ -1,5 +1,5 @@
 // Host layer for GNU Octave 7.
-#include "gateway/host.h"
+#include "host/host.h"
 #include <cstring>
 #include "quit.h"  // Octave's interrupt flags: a MEX source has no published way to them
 

@@ -1,10 +1,9 @@
 // The array packer: one host array, of any class and nesting, as one array block.
-#include "gateway/args.h"
-#include "gateway/host.h"
-#include "gateway/operations.h"
-#include "operations/send_buffer.h"
-#include "transport/array_access.h"
-#include "transport/array_block.h"
+#include "host/args.h"
+#include "host/host.h"
+#include "wire/send_buffer.h"
+#include "host/array_access.h"
+#include "wire/array_block.h"
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>
@@ -287,13 +286,4 @@ int pvme_pkarray(const mxArray* array, const char* name)
     if (rc != 0)
         return fail("pvme_pkarray(): pvmepkrecall() failed.\n", rc);
     return 0;
-}
-
-VEXA_OP(vexae_pkarray)
-{
-    (void)nlhs; (void)nrhs;
-    char* name = argString(prhs[1], "vexae_pkarray(): mat_name must be single string\n",
-                           "vexae_pkarray(): mxGetString() failed.\n");
-    mxArray* status = makeScalar(plhs, 0, 0);
-    setScalar(status, pvme_pkarray(prhs[0], name));
 }

@@ -1,7 +1,6 @@
 // The published MEX calls as the packer's reader and the unpacker's maker.
-#include "gateway/host.h"
-#include "transport/array_access.h"
-#include "transport/array_block.h"
+#include "host/host.h"
+#include "host/array_access.h"
 
 static const mxArray* asArray(const void* node) { return (const mxArray*)node; }
 

@@ -13,7 +13,7 @@
 // one mxArray for that element alone.
 #ifdef VEXA_PUBLISHED_MEX
 
-#include "transport/array_access.h"
+#include "host/array_access.h"
 
 const ArrayReader* hostOwnReader(const void*, void**) { return nullptr; }
 void hostEndRead(void*) {}
@@ -21,12 +21,12 @@ const ArrayMaker* hostOwnMaker(int64_t) { return nullptr; }
 
 #else
 
-#include "gateway/host_octave.h"
+#include "host/host_octave.h"
 #include "mexproto.h"
 #include "Cell.h"
 #include "oct-map.h"
 #include "str-vec.h"
-#include "transport/array_access.h"
+#include "host/array_access.h"
 #include <vector>
 
 // Below this many elements and fields the published calls cost less than

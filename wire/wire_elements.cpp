@@ -1,6 +1,6 @@
 // The element table of the array block, one row per class with element data.
-#include "transport/array_block.h"
-#include "operations/send_buffer.h"
+#include "wire/array_block.h"
+#include "wire/send_buffer.h"
 #include <pvm3.h>
 
 static int pkByte(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }

@@ -58,9 +58,6 @@ struct ArrayMaker {
     void* (*result)(void* node);
 };
 
-// One whole array of the receive buffer as a node of `maker`, to be placed
-// in a container of the same maker: 0, or a negative status (and a null node).
-int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name);
 
 extern const ArrayReader publishedReader;
 extern const ArrayMaker publishedMaker;
