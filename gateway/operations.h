@@ -2,24 +2,22 @@
 #pragma once
 #include "host/operation.h"
 
+// The operations written out; the one-call ones are adapters of
+// operations/one_call.h, named in the code table.
 // Virtual machine, contexts, options and information.
-VEXA_OP(vexa_addhosts); VEXA_OP(vexa_delhosts);
-VEXA_OP(vexa_newcontext); VEXA_OP(vexa_getcontext); VEXA_OP(vexa_setcontext); VEXA_OP(vexa_freecontext);
-VEXA_OP(vexa_getopt); VEXA_OP(vexa_setopt);
-VEXA_OP(vexa_mytid); VEXA_OP(vexa_parent); VEXA_OP(vexa_pstat); VEXA_OP(vexa_mstat);
-VEXA_OP(vexa_config); VEXA_OP(vexa_tasks); VEXA_OP(vexa_tidtohost); VEXA_OP(vexa_perror);
+VEXA_OP(vexa_addhosts); VEXA_OP(vexa_delhosts); VEXA_OP(vexa_mstat);
+VEXA_OP(vexa_config); VEXA_OP(vexa_tasks); VEXA_OP(vexa_perror);
 VEXA_OP(vexa_archcode); VEXA_OP(vexa_getfds); VEXA_OP(vexa_version);
 // Tasks.
 VEXA_OP(vexa_spawn); VEXA_OP(vexa_export); VEXA_OP(vexa_unexport); VEXA_OP(vexa_catchout);
-VEXA_OP(vexa_kill); VEXA_OP(vexa_exit); VEXA_OP(vexa_sendsig); VEXA_OP(vexa_notify);
+VEXA_OP(vexa_exit); VEXA_OP(vexa_notify);
 // Message buffers.
-VEXA_OP(vexa_initsend); VEXA_OP(vexa_mkbuf); VEXA_OP(vexa_getsbuf); VEXA_OP(vexa_getrbuf);
-VEXA_OP(vexa_setsbuf); VEXA_OP(vexa_setrbuf); VEXA_OP(vexa_bufinfo); VEXA_OP(vexa_freebuf);
+VEXA_OP(vexa_initsend); VEXA_OP(vexa_mkbuf); VEXA_OP(vexa_setrbuf); VEXA_OP(vexa_bufinfo); VEXA_OP(vexa_freebuf);
 // Typed pack and unpack.
 VEXA_OP(vexa_pkdouble); VEXA_OP(vexa_pkstr); VEXA_OP(vexa_pkint); VEXA_OP(vexa_upkdouble);
 VEXA_OP(vexa_upkstr); VEXA_OP(vexa_upkint); VEXA_OP(vexa_pkfloat); VEXA_OP(vexa_upkfloat);
 // Send and receive.
-VEXA_OP(vexa_send); VEXA_OP(vexa_recv); VEXA_OP(vexa_mcast); VEXA_OP(vexa_probe);
+VEXA_OP(vexa_send); VEXA_OP(vexa_recv); VEXA_OP(vexa_mcast);
 VEXA_OP(vexa_nrecv); VEXA_OP(vexa_trecv);
 // Mailbox.
 VEXA_OP(vexa_putinfo); VEXA_OP(vexa_recvinfo); VEXA_OP(vexa_delinfo); VEXA_OP(vexa_getmboxinfo);

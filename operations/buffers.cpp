@@ -26,16 +26,6 @@ VEXA_OP(vexa_mkbuf)
         bufferMade(rc);
 }
 
-VEXA_OP(vexa_getsbuf) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_getsbuf()); }
-VEXA_OP(vexa_getrbuf) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_getrbuf()); }
-
-VEXA_OP(vexa_setsbuf)
-{
-    UNUSED_ARGS;
-    int bufid = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_setsbuf(bufid));
-}
 
 // The library cannot decode an in-place buffer in the task that packed it.
 VEXA_OP(vexa_setrbuf)

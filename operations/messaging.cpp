@@ -160,11 +160,3 @@ VEXA_OP(vexa_nrecv)
     afterReceive(previous, rc);
 }
 
-VEXA_OP(vexa_probe)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    int msgtag = argInt(prhs[1]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_probe(tid, msgtag));
-}

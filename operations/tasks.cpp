@@ -71,23 +71,6 @@ VEXA_OP(vexa_catchout)
     setScalar(s, pvm_catchout(stream));
 }
 
-VEXA_OP(vexa_kill)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_kill(tid));
-}
-
-VEXA_OP(vexa_sendsig)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    int signum = argInt(prhs[1]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_sendsig(tid, signum));
-}
-
 // The library reads `count` ids for the kinds that take a list (task exit and
 // host delete), so a count beyond the list is refused rather than read past it.
 VEXA_OP(vexa_notify)

@@ -37,52 +37,7 @@ VEXA_OP(vexa_delhosts)
                    "vexa_delhosts(): int2mat failed.\n");
 }
 
-VEXA_OP(vexa_newcontext) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_newcontext()); }
-VEXA_OP(vexa_getcontext) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_getcontext()); }
 
-VEXA_OP(vexa_setcontext)
-{
-    UNUSED_ARGS;
-    int context = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_setcontext(context));
-}
-
-VEXA_OP(vexa_freecontext)
-{
-    UNUSED_ARGS;
-    int context = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_freecontext(context));
-}
-
-VEXA_OP(vexa_getopt)
-{
-    UNUSED_ARGS;
-    int what = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_getopt(what));
-}
-
-VEXA_OP(vexa_setopt)
-{
-    UNUSED_ARGS;
-    int what = argInt(prhs[0]);
-    int value = argInt(prhs[1]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_setopt(what, value));
-}
-
-VEXA_OP(vexa_mytid) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_mytid()); }
-VEXA_OP(vexa_parent) { UNUSED_ARGS; mxArray* s = makeScalar(plhs, 0, 0); setScalar(s, pvm_parent()); }
-
-VEXA_OP(vexa_pstat)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_pstat(tid));
-}
 
 VEXA_OP(vexa_mstat)
 {
@@ -149,14 +104,6 @@ VEXA_OP(vexa_tasks)
     plhs[4] = fieldColumn(tasks, ntask, &pvmtaskinfo::ti_host);
     plhs[5] = fieldColumn(tasks, ntask, &pvmtaskinfo::ti_flag);
     plhs[6] = fieldRows(tasks, ntask, &pvmtaskinfo::ti_a_out);
-}
-
-VEXA_OP(vexa_tidtohost)
-{
-    UNUSED_ARGS;
-    int tid = argInt(prhs[0]);
-    mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, pvm_tidtohost(tid));
 }
 
 VEXA_OP(vexa_perror)
