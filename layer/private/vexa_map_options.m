@@ -1,0 +1,58 @@
+function [cells, opts] = vexa_map_options (fun, rest)
+  ## The cell arrays and the options of vexa_cellfun, each checked: anything
+  ## it cannot use is refused with vexa:badArgument, saying what is expected.
+  if (! (is_function_handle (fun) || ischar (fun)))
+    error ("vexa:badArgument", "vexa_cellfun: FUN must be a function handle or a function name");
+  endif
+  first = find (cellfun (@ischar, rest), 1);
+  if (isempty (first)), first = numel (rest) + 1; endif
+  cells = rest(1:first - 1);
+  if (isempty (cells) || ! all (cellfun (@iscell, cells)))
+    error ("vexa:badArgument", "vexa_cellfun: C1, C2, ... must be cell arrays");
+  endif
+  if (! all (cellfun (@(c) isequal (size (c), size (cells{1})), cells)))
+    error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
+  endif
+  opts = struct ("Workers", nproc (), "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
+                 "Verbose", false, "Hosts", {{}}, "ChunkSize", []);
+  names = fieldnames (opts);
+  options = rest(first:end);
+  if (mod (numel (options), 2))
+    error ("vexa:badArgument", "vexa_cellfun: options come as NAME, VALUE pairs");
+  endif
+  for k = 1:2:numel (options)
+    hit = strcmpi (names, options{k});
+    if (! any (hit))
+      error ("vexa:badArgument", "vexa_cellfun: unknown option '%s'; known: %s", options{k}, strjoin (names', ", "));
+    endif
+    opts.(names{hit}) = options{k + 1};
+  endfor
+  if (ischar (opts.Hosts)), opts.Hosts = cellstr (opts.Hosts); endif
+  if (! (real_scalar (opts.Workers) && opts.Workers >= 1 && opts.Workers == fix (opts.Workers)))
+    error ("vexa:badArgument", "vexa_cellfun: Workers must be a whole number, 1 or more");
+  endif
+  if (! (isempty (opts.Timeout) || (real_scalar (opts.Timeout) && opts.Timeout > 0)))
+    error ("vexa:badArgument", "vexa_cellfun: Timeout must be a positive number of seconds");
+  endif
+  if (! (isempty (opts.ChunkSize) || (real_scalar (opts.ChunkSize) && opts.ChunkSize >= 1 && opts.ChunkSize < Inf)))
+    error ("vexa:badArgument", "vexa_cellfun: ChunkSize must be a positive whole number of items");
+  endif
+  opts.ChunkSize = fix (opts.ChunkSize);
+  if (! (isempty (opts.ErrorHandler) || is_function_handle (opts.ErrorHandler)))
+    error ("vexa:badArgument", "vexa_cellfun: ErrorHandler must be a function handle");
+  endif
+  if (! iscellstr (opts.Hosts))
+    error ("vexa:badArgument", "vexa_cellfun: Hosts must be a host name or a cell array of them");
+  endif
+  for name = {"UniformOutput", "Verbose"}
+    v = opts.(name{1});
+    if (! ((islogical (v) || isnumeric (v)) && isscalar (v) && ! isnan (v)))
+      error ("vexa:badArgument", "vexa_cellfun: %s must be true or false", name{1});
+    endif
+    opts.(name{1}) = logical (v);
+  endfor
+endfunction
+
+function ok = real_scalar (v)
+  ok = isnumeric (v) && isreal (v) && isscalar (v);
+endfunction

@@ -1,0 +1,168 @@
+function [out, err] = vexa_map_run (fun, args, n, nout, opts)
+  ## The map itself, inside the pool's context: items out to free workers,
+  ## results in and checked, lost items through the retry rule, until every
+  ## item is done. Every wait in it is bounded, and the loop ends: an item
+  ## is tried twice at most, and a map whose workers are all gone and cannot
+  ## be replaced raises vexa:noWorkers.
+  TASK = 7102; RESULT = 7103; PING = 7104;
+  PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
+  ## No conversion when every host is of one architecture, and large arrays
+  ## go from where they are (in place).
+  [~, ~, narch] = vexa (404);
+  encoding = merge (narch == 1, 2, 0);
+  nworkers = min (n, opts.Workers);
+  workers = vexa_pool ("get", nworkers, opts.Hosts);
+  here = vexa (406, vexa (400));
+  suspect = [];                         # hosts of workers over their time: none started there
+  timed = ! isempty (opts.Timeout);
+  if (isempty (opts.ChunkSize))
+    opts.ChunkSize = max (1, min (64, floor (n / (4 * nworkers))));
+    if (timed), opts.ChunkSize = 1; endif
+  endif
+  queue = arrayfun (@(s) s:min (s + opts.ChunkSize - 1, n), 1:opts.ChunkSize:n, "UniformOutput", false);
+  call = randi (2^31 - 1);
+  env = struct ("path", path (), "pwd", pwd ());
+  signature = [env.path pathsep() env.pwd];
+  out = cell (n, nout);
+  err = cell (n, 1);
+  done = false (n, 1);
+  tries = zeros (n, 1);
+  held = cell (numel (workers), 1);     # the items each worker has now
+  since = zeros (numel (workers), 2);   # when its current item started, when it was sent anything
+  started = tic ();
+  shown = 0;
+  bad = Inf;                             # the first item that failed
+  former = [];                           # workers replaced in this call
+  while (! all (done))
+    ## Hand out to every free worker.
+    for w = 1:numel (workers)
+      if (isempty (held{w}) && ! isempty (queue))
+        ids = queue{1};
+        queue(1) = [];
+        task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
+                       "encoding", encoding, "stream", timed);
+        if (! strcmp (vexa_pool ("sent", workers(w)), signature))
+          task.env = env;
+        endif
+        status = vexa (2000, workers(w), TASK, task, "", encoding);
+        if (status == 0)
+          held{w} = ids;
+          since(w, :) = toc (started);
+          vexa_pool ("sent", workers(w), signature);
+        elseif (numel (ids) > 1)
+          queue = [num2cell(ids), queue];   # one by one: only the items that cannot go fail
+        else
+          ## Sending it again would fail again (a value the host cannot
+          ## save, such as a classdef object): the item fails.
+          [~, text] = vexa_strerror (status);
+          err{ids} = struct ("message", sprintf ("vexa_cellfun: item %d could not be sent to a worker: %s", ...
+                                                 ids, text), "identifier", "vexa:sendFailed");
+          done(ids) = true;
+          bad = min (bad, ids);
+        endif
+      endif
+    endfor
+    ## Results: all that have come, in one call, so that none waiting here
+    ## has its item taken for one over its time.
+    [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, 0.25);
+    for r = 1:numel (results)
+      m = results{r};
+      w = find (workers == srcs(r), 1);
+      if (isempty (w) && ismember (srcs(r), former))
+        continue;                           # a worker replaced in this call, finishing late
+      endif
+      why = vexa_map_check (m, call, n, nout, held, w, srcs(r));
+      if (! isempty (why))
+        if (! strcmp (why, "earlier call"))
+          warning ("vexa:strayMessage", "vexa_cellfun: a result %s was dropped", why);
+        endif
+        continue;
+      endif
+      ids = m.ids(:)';
+      out(ids, :) = m.out;
+      err(ids) = m.err(:);
+      done(ids) = true;
+      if (! isempty (m.txt))
+        fputs (stdout, m.txt);
+      endif
+      bad = min ([bad; ids(! cellfun (@isempty, m.err(:)'))(:)]);
+      held{w} = setdiff (held{w}, ids, "stable");
+      since(w, 1) = toc (started);          # its next item starts now
+    endfor
+    ## cellfun stops at the first item that fails: without a handler that
+    ## one's error is raised once every item before it is done, and no item
+    ## after it is handed out any more.
+    if (isempty (opts.ErrorHandler) && bad <= n)
+      queue = queue(cellfun (@(ids) min (ids) < bad, queue));
+      if (all (done(1:bad - 1)))
+        break;
+      endif
+    endif
+    ## A worker busy for long is sent a word (which it skips): should its
+    ## host's daemon be dead, only something sent there has the daemons
+    ## notice, and then the worker's exit is reported.
+    for w = find (! cellfun (@isempty, held) & toc (started) - since(:, 2) > PING_AFTER)'
+      vexa (2000, workers(w), PING, []);
+      since(w, 2) = toc (started);
+    endfor
+    ## Workers that ended (or whose host went), and items over their time.
+    gone = vexa_pool ("exited");
+    late = [];
+    if (timed)
+      late = find (! cellfun (@isempty, held) & toc (started) - since(:, 1) > opts.Timeout)';
+    endif
+    for w = unique ([find(ismember (workers, gone))' late])
+      ids = held{w};
+      what = "ended";
+      over = ismember (w, late);
+      if (over)
+        ## A worker here is killed. One on another host is left alone, and
+        ## its host takes no new worker: should that host's daemon be dead,
+        ## anything sent there (a kill too) sits in this daemon's queue and
+        ## slows all its traffic until the daemons give the host up.
+        host = vexa (406, workers(w));
+        if (host == here)
+          vexa (304, workers(w));
+          what = "was over its time and is killed";
+        else
+          suspect = union (suspect, host);
+          vexa_pool ("abandon", workers(w));
+          what = "was over its time and is left (its host may be lost)";
+        endif
+      endif
+      [queue, tries, err, done, bad] = vexa_map_retry (ids, over, opts.Timeout, queue, tries, err, done, bad);
+      if (opts.Verbose)
+        printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", ...
+                workers(w), what, numel (ids));
+      endif
+      vexa_pool ("drop", workers(w));
+      former(end + 1) = workers(w);
+      held{w} = [];
+      workers(w) = 0;
+    endfor
+    if (any (workers == 0))
+      keep = workers != 0;
+      workers = workers(keep); held = held(keep); since = since(keep, :);
+      if (! all (done))
+        replaced = vexa_map_replace (nworkers - numel (workers), opts.Hosts, suspect);
+        workers = [workers; replaced];
+        held = [held; cell(numel (replaced), 1)];
+        since = [since; zeros(numel (replaced), 2)];
+        if (isempty (workers))
+          error ("vexa:noWorkers", ["vexa_cellfun: every worker is gone and none could be started " ...
+                                    "on a host that still answers; see vexa_hosts ()"]);
+        endif
+      endif
+    endif
+    if (opts.Verbose && toc (started) - shown >= 2)
+      shown = toc (started);
+      rate = sum (done) / shown;
+      printf ("vexa_cellfun: %d of %d items, %.1f items/s, about %.0f s left, %d workers\n", ...
+              sum (done), n, rate, (n - sum (done)) / max (rate, eps), numel (workers));
+    endif
+  endwhile
+  if (opts.Verbose)
+    printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
+  endif
+  vexa_pool ("release");
+endfunction
