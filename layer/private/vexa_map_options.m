@@ -13,20 +13,27 @@ function [cells, opts] = vexa_map_options (fun, rest)
   if (! all (cellfun (@(c) isequal (size (c), size (cells{1})), cells)))
     error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
   endif
-  opts = struct ("Workers", nproc (), "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
-                 "Verbose", false, "Hosts", {{}}, "ChunkSize", []);
-  names = fieldnames (opts);
+  defaults = struct ("Workers", nproc (), "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
+                     "Verbose", false, "Hosts", {{}}, "ChunkSize", []);
+  names = fieldnames (defaults);
   options = rest(first:end);
   if (mod (numel (options), 2))
     error ("vexa:badArgument", "vexa_cellfun: options come as NAME, VALUE pairs");
   endif
-  for k = 1:2:numel (options)
-    hit = strcmpi (names, options{k});
-    if (! any (hit))
-      error ("vexa:badArgument", "vexa_cellfun: unknown option '%s'; known: %s", options{k}, strjoin (names', ", "));
-    endif
-    opts.(names{hit}) = options{k + 1};
+  ## Octave's reader of name-value options: names in any case, each once at
+  ## most; the values are checked below, each with its own message.
+  p = inputParser ();
+  p.FunctionName = "vexa_cellfun";
+  p.PartialMatching = false;
+  for k = 1:numel (names)
+    p.addParameter (names{k}, defaults.(names{k}));
   endfor
+  try
+    p.parse (options{:});
+  catch e
+    error ("vexa:badArgument", "%s; the options are %s", e.message, strjoin (names', ", "));
+  end_try_catch
+  opts = p.Results;
   if (ischar (opts.Hosts)), opts.Hosts = cellstr (opts.Hosts); endif
   if (! (real_scalar (opts.Workers) && opts.Workers >= 1 && opts.Workers == fix (opts.Workers)))
     error ("vexa:badArgument", "vexa_cellfun: Workers must be a whole number, 1 or more");
