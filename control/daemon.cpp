@@ -324,7 +324,7 @@ VEXA_OP(vexae_start_pvmd)
     char** args;
     uint64_t count;
     if (strmat2str(prhs[0], &args, &count) != 0)
-        mexErrMsgTxt("vexae_start_pvmd(): strmat2str failed.\n");
+        failCall("vexae_start_pvmd", "strmat2str failed.\n");
     int block = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvme_start_pvmd((int)count, args, block));
@@ -336,7 +336,7 @@ VEXA_OP(vexae_default_config)
     char** lines;
     uint64_t count;
     if (strmat2str(prhs[0], &lines, &count) != 0)
-        mexErrMsgTxt("vexae_default_config(): strmat2str() failed.\n");
+        failCall("vexae_default_config", "strmat2str() failed.\n");
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvme_default_config((int)count, lines));
 }

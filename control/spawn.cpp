@@ -134,12 +134,12 @@ VEXA_OP(vexae_spawn)
     int cols = (int)mxGetN(prhs[1]);
     char** argv = (char**)mxCalloc((size_t)rows + 1, sizeof(char*));
     if (StrReshape(chars, argv, rows, cols) != 0)
-        mexErrMsgTxt("StrReshape() failed.\n");
+        failCall(nullptr, "StrReshape() failed.\n");
     int flag = argInt(prhs[2]);
     char* where = argString(prhs[3], nullptr, nullptr);
     int ntask = argInt(prhs[4]);
     if (ntask < 0)
-        mexErrMsgTxt("vexae_spawn: ntask must not be negative\n");
+        failCall(nullptr, "vexae_spawn: ntask must not be negative\n");
     int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
     mxArray* s = makeScalar(plhs, 0, 0);
     // The library takes an empty name as no name at all and crashes on it.

@@ -30,7 +30,7 @@ VEXA_OP(pvme_link)
         return;
     mexLock();
     if (atExitSubscribe(vexaAtExitWarning) < 0)
-        mexErrMsgTxt("pvme_link(): atExitSubscribe() failed.\nThis is a bug probably. Please report it.\n");
+        failCall("pvme_link", "atExitSubscribe() failed.\nThis is a bug probably. Please report it.\n");
 }
 
 VEXA_OP(pvme_unlink)
@@ -40,7 +40,7 @@ VEXA_OP(pvme_unlink)
     if (mexIsLocked()) {
         mexUnlock();
         if (atExitUnsubscribe(vexaAtExitWarning) < 0)
-            mexErrMsgTxt("pvme_unlink(): atExitUnsubscribe() failed.\nThis is a bug probably. Please report it.\n");
+            failCall("pvme_unlink", "atExitUnsubscribe() failed.\nThis is a bug probably. Please report it.\n");
         setScalar(status, 0);
     }
 }
@@ -51,19 +51,19 @@ VEXA_OP(pvme_unlink)
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs < 1)
-        mexErrMsgTxt("no operation code given: call vexa(code, ...).\n");
+        failCall(nullptr, "no operation code given: call vexa(code, ...).\n");
     // A character's code would select an operation ('h' is 104, the halt).
     if (!mxIsNumeric(prhs[0]))
-        mexErrMsgTxt("the operation code must be a number: call vexa(code, ...); see help vexa.\n");
+        failCall(nullptr, "the operation code must be a number: call vexa(code, ...); see help vexa.\n");
     int code = scalarToInt(argDouble(prhs[0]));
     const CodeRow* row = findOperation(code);
     if (!row)
-        mexErrMsgTxt("Function not implemented on this platform or unknown operation code.\n");
+        failCall(nullptr, "Function not implemented on this platform or unknown operation code.\n");
     if (nrhs - 1 < row->inputs) {
         char msg[200];
         snprintf(msg, sizeof msg, "operation %d (%s) reads %d input%s after the code, %d given.\n",
                  row->code, row->name, row->inputs, row->inputs == 1 ? "" : "s", nrhs - 1);
-        mexErrMsgTxt(msg);
+        failCall(nullptr, msg);
     }
 
     mxArray* slots[MAX_SLOTS] = { nullptr };

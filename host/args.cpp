@@ -63,10 +63,10 @@ void setScalar(mxArray* slot, double value)
 char* argString(const mxArray* a, const char* rowsRefused, const char* notText)
 {
     if (rowsRefused && mxGetM(a) > 1)
-        mexErrMsgTxt(rowsRefused);
+        failCall(nullptr, rowsRefused);
     bool text = mxIsChar(a);
     if (!text && notText)
-        mexErrMsgTxt(notText);
+        failCall(nullptr, notText);
     size_t n = text ? mxGetNumberOfElements(a) : 0;
     char* buffer = (char*)mxCalloc(n + 1, 1);
     if (n && mxGetString(a, buffer, n + 1) != 0)
@@ -79,17 +79,27 @@ int* argTidList(const mxArray* a, const char* who, int* count)
     if (!(mxIsNumeric(a) || mxIsLogical(a)) || mxIsSparse(a)) {
         char msg[160];
         snprintf(msg, sizeof msg, "%s: task-id list must be a full numeric array\n", who);
-        mexErrMsgTxt(msg);
+        failCall(nullptr, msg);
     }
     size_t n = mxGetNumberOfElements(a);
     if (n > (size_t)INT_MAX) {
         char msg[160];
         snprintf(msg, sizeof msg, "%s: task-id list too long\n", who);
-        mexErrMsgTxt(msg);
+        failCall(nullptr, msg);
     }
     int* tids = (int*)mxCalloc(n ? n : 1, sizeof(int));
     for (size_t i = 0; i < n; i++)
         tids[i] = scalarToInt(elementAsDouble(a, i));
     *count = (int)n;
     return tids;
+}
+
+void failCall(const char* who, const char* what)
+{
+    if (!who)
+        mexErrMsgTxt(what);
+    char text[512];
+    snprintf(text, sizeof text, "%s(): %s", who, what);
+    mexErrMsgTxt(text);
+    __builtin_unreachable();  // the host's error exit does not return
 }

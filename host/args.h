@@ -11,6 +11,11 @@ double argDouble(const mxArray* a);
 // Element i of a full numeric or logical array, as a double.
 double elementAsDouble(const mxArray* a, size_t i);
 
+// The gateway's one error exit: ends the call with "<who>(): <what>" (the
+// system's texts end with a line feed where the reference gives one), or with
+// `what` alone when who is null. Never returns.
+[[noreturn]] void failCall(const char* who, const char* what);
+
 // Output slot k as a new 1-by-1 double holding value.
 mxArray* makeScalar(mxArray* plhs[], int k, double value);
 void setScalar(mxArray* slot, double value);

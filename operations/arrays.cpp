@@ -21,7 +21,7 @@ VEXA_OP(vexae_upkarray)
     setScalar(status, pvme_upkarray(&plhs[0], &name));
     plhs[1] = mxCreateString(name ? name : "");
     if (!plhs[1])
-        mexErrMsgTxt("vexae_upkarray(): mxCreateString() failed.\n");
+        failCall("vexae_upkarray", "mxCreateString() failed.\n");
     if (name)
         mxFree(name);
 }
@@ -34,7 +34,7 @@ VEXA_OP(vexae_upkarray_name)
     setScalar(status, pvme_upkarrayName(&name));
     plhs[0] = mxCreateString(name ? name : "");
     if (!plhs[0])
-        mexErrMsgTxt("vexae_upkarray_name(): mxCreateString() failed.\n");
+        failCall("vexae_upkarray_name", "mxCreateString() failed.\n");
     if (name)
         mxFree(name);
 }

@@ -69,7 +69,7 @@ VEXA_OP(vexax_recv_array)
     }
     // Only what was asked for is made: a loop of receives mostly asks for the value alone.
     if (nlhs > 1 && buf > 0 && !(plhs[1] = mxCreateString(name ? name : "")))
-        mexErrMsgTxt("vexax_recv_array(): mxCreateString() failed.\n");
+        failCall("vexax_recv_array", "mxCreateString() failed.\n");
     if (name)
         mxFree(name);
     if (nlhs > 2)
@@ -94,7 +94,7 @@ VEXA_OP(vexax_recv_arrays)
     int msgtag = argInt(prhs[1]);
     int most = argInt(prhs[2]);
     if (most < 1)
-        mexErrMsgTxt("vexax_recv_arrays(): the most messages to take must be 1 or more\n");
+        failCall("vexax_recv_arrays", "the most messages to take must be 1 or more\n");
     struct timeval limit;
     int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
     int status = buf == 0 ? NO_MESSAGE_IN_TIME : buf < 0 ? buf : 0;
@@ -169,7 +169,7 @@ VEXA_OP(vexax_recv_arrays)
     }
     plhs[0] = values ? (mxArray*)maker->result(maker->finish(values)) : nullptr;
     if (!plhs[0])
-        mexErrMsgTxt("vexax_recv_arrays(): the values could not be handed over.\n");
+        failCall("vexax_recv_arrays", "the values could not be handed over.\n");
     if (nlhs > 1)
         plhs[1] = mxCreateCellMatrix(1, n);
     makeScalar(plhs, 2, status);

@@ -15,19 +15,19 @@ VEXA_OP(vexa_spawn)
     char** task;
     uint64_t taskRows;
     if (strmat2str(prhs[0], &task, &taskRows) != 0)
-        mexErrMsgTxt("vexa_spawn(): strmat2str failed.\n");
+        failCall("vexa_spawn", "strmat2str failed.\n");
     char** argv;
     if (strmat2strnull(prhs[1], &argv) != 0)
-        mexErrMsgTxt("vexa_spawn(): strmat2strnull failed.\n");
+        failCall("vexa_spawn", "strmat2strnull failed.\n");
     int flag = argInt(prhs[2]);
     char** where;
     uint64_t whereRows;
     if (strmat2str(prhs[3], &where, &whereRows) != 0)
-        mexErrMsgTxt("vexa_spawn(): strmat2str failed.\n");
+        failCall("vexa_spawn", "strmat2str failed.\n");
     int ntask = argInt(prhs[4]);
     // The count sizes both the id array and slot 2, so it cannot be negative.
     if (ntask < 0)
-        mexErrMsgTxt("vexa_spawn(): ntask must not be negative.\n");
+        failCall("vexa_spawn", "ntask must not be negative.\n");
     int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
     mxArray* s = makeScalar(plhs, 0, 0);
     // The library takes an empty name as no name at all and crashes on it.
@@ -38,7 +38,7 @@ VEXA_OP(vexa_spawn)
         setScalar(s, pvm_spawn(task[0], argv, flag, where[0], ntask, tids));
     }
     if (int2mat(tids, ntask, &plhs[1]) != 0)
-        mexErrMsgTxt("vexa_spawn(): int2mat failed.\n");
+        failCall("vexa_spawn", "int2mat failed.\n");
 }
 
 // 301 and 302: one environment-variable name.
@@ -84,7 +84,7 @@ VEXA_OP(vexa_notify)
     int kind = what & ~PvmNotifyCancel;
     bool readsList = kind == PvmTaskExit || kind == PvmHostDelete;
     if (readsList && count > listed)
-        mexErrMsgTxt("vexa_notify(): count exceeds the number of task ids given\n");
+        failCall("vexa_notify", "count exceeds the number of task ids given\n");
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_notify(what, msgtag, count, tids));
     mxFree(tids);

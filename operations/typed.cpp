@@ -124,16 +124,16 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
     char msg[120];
     if (classId < mxDOUBLE_CLASS || classId > mxUINT64_CLASS) {
         snprintf(msg, sizeof msg, "%s: non numeric input array\n", type->name);
-        mexErrMsgTxt(msg);
+        failCall(nullptr, msg);
     }
     // Sparse storage holds only the nonzeros: the element count would overstate it.
     if (mxIsSparse(a)) {
         snprintf(msg, sizeof msg, "%s: sparse input array not supported, use full()\n", type->name);
-        mexErrMsgTxt(msg);
+        failCall(nullptr, msg);
     }
     if (n > (size_t)INT_MAX) {
         snprintf(msg, sizeof msg, "%s: input array has 2^31 elements or more\n", type->name);
-        mexErrMsgTxt(msg);
+        failCall(nullptr, msg);
     }
 
     bool ownData = classId == type->ownClasses[0] || classId == type->ownClasses[1];
@@ -210,7 +210,7 @@ static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedTy
     plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
     void* block = mxCalloc(span, type->size);
     if (!block)
-        mexErrMsgTxt("vexa_upkint: mxCalloc failed");
+        failCall(nullptr, "vexa_upkint: mxCalloc failed");
     setScalar(status, type->unpack(block, nitem, stride));
     double* column = mxGetPr(plhs[1]);
     if (type == &asInt)
@@ -230,10 +230,10 @@ VEXA_OP(vexa_pkstr)
     UNUSED_ARGS;
     const mxArray* a = prhs[0];
     if (mxGetM(a) > 1)
-        mexErrMsgTxt("vexa_pkstr: only single string allowed\n");
+        failCall(nullptr, "vexa_pkstr: only single string allowed\n");
     if (mxGetNumberOfElements(a) > STRING_LIMIT) {
         mexPrintf("vexa_pkstr: strings must be less than %d chars\n", STRING_LIMIT);
-        mexErrMsgTxt("terminating\n");
+        failCall(nullptr, "terminating\n");
     }
     char* text = argString(a, nullptr, nullptr);
     mxArray* status = makeScalar(plhs, 0, 0);

@@ -15,12 +15,12 @@ static void hostsOperation(mxArray* plhs[], const mxArray* names, HostsCall call
     char** list;
     uint64_t count;
     if (strmat2str(names, &list, &count) != 0)
-        mexErrMsgTxt(convertFailed);
+        failCall(nullptr, convertFailed);
     int* results = (int*)mxCalloc(count ? count : 1, sizeof(int));
     mxArray* status = makeScalar(plhs, 0, 0);
     setScalar(status, call(list, (int)count, results));
     if (int2mat(results, (int)count, &plhs[1]) != 0)
-        mexErrMsgTxt(columnFailed);
+        failCall(nullptr, columnFailed);
 }
 
 VEXA_OP(vexa_addhosts)
@@ -140,5 +140,5 @@ VEXA_OP(vexa_version)
     UNUSED_ARGS;
     const char* version[1] = { pvm_version() };
     if (str2strmat(version, 1, &plhs[0]) != 0)
-        mexErrMsgTxt("vexa_version(): str2strmat() failed.");
+        failCall("vexa_version", "str2strmat() failed.");
 }
