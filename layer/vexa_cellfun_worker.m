@@ -72,9 +72,16 @@ function run_items (m, parent, RESULT)
   out = cell (n, m.nout);
   err = cell (n, 1);
   txt = cell (n, 1);
+  if (isempty (m.args))
+    m.args = cell (n, 0);                 # no inputs (an empty cell may arrive as 0-by-0)
+  endif
+  call = "[out{k, :}] = m.fun (m.args{k, :});";
+  if (m.nout == 0)
+    call = "m.fun (m.args{k, :});";        # a future of no outputs
+  endif
   for k = 1:n
     try
-      txt{k} = evalc ("[out{k, :}] = m.fun (m.args{k, :});");
+      txt{k} = evalc (call);
     catch e
       err{k} = struct ("message", e.message, "identifier", e.identifier);
     end_try_catch
@@ -92,6 +99,9 @@ function send_result (m, parent, RESULT, ids, out, err, txt)
   if (isfield (m, "encoding")), encoding = m.encoding; endif
   txt = [txt{:}];
   result = struct ("call", m.call, "ids", ids, "out", {out}, "err", {err}, "txt", txt);
+  if (isfield (m, "reply"))
+    RESULT = m.reply;                     # a future's result has a tag of its own
+  endif
   if (vexa (2000, parent, RESULT, result, "", encoding) == 0)
     return;
   endif

@@ -15,6 +15,7 @@
 
 function vexa_pool_close ()
   if (vexa_member ())
+    vexa_futures ("cancel_all");
     vexa_pool ("close");
   else
     vexa_pool ("forget");

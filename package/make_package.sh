@@ -24,7 +24,7 @@ modules="vexa varvault inputpoll purgevar"
     fi
 done)
 shopt -s nullglob
-for d in gateway operations control transport varvault utilities; do
+for d in host wire operations control gateway varvault utilities; do
     mkdir -p "$pkg/src/$d"
     cp "$root/$d"/*.cpp "$root/$d"/*.h "$pkg/src/$d/"
 done
@@ -32,9 +32,11 @@ cp "$here/Makefile" "$pkg/src/"
 {
     echo "vexa >> PVM 3 gateway and parallel map"
     echo "Parallel map"
-    echo " vexa_cellfun vexa_pool_close"
+    echo " vexa_cellfun vexa_pool_close vexa_pool_workers"
+    echo "Futures"
+    echo " vexa_parfeval vexa_fetch vexa_fetch_next vexa_wait vexa_cancel"
     echo "Virtual machine"
-    echo " vexa_start vexa_halt vexa_hosts vexa_tasks vexa_spawn vexa_option vexa_notify"
+    echo " vexa_start vexa_halt vexa_hosts vexa_tasks vexa_spawn vexa_option vexa_notify vexa_mytid vexa_parent vexa_at_exit"
     echo "Messages"
     echo " vexa_send vexa_recv vexa_mcast vexa_probe vexa_strerror"
     echo "Mailbox"

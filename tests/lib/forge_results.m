@@ -1,13 +1,16 @@
 function y = forge_results(x)
   % An item that, from inside its worker, sends its caller results with the
-  % call's own key but item ids out of range, huge, and a malformed error.
+  % call's own key but item ids out of range, huge, and a malformed error,
+  % under the tag its results go with.
   m = evalin('caller', 'm');
   bad = {struct('call', m.call, 'ids', 1e9, 'out', {{1}}, 'err', {{[]}}, 'txt', ''), ...
          struct('call', m.call, 'ids', -3, 'out', {{1}}, 'err', {{[]}}, 'txt', ''), ...
          struct('call', m.call, 'ids', m.ids, 'out', {{1}}, 'err', {{'not a struct'}}, 'txt', ''), ...
          struct('call', m.call, 'ids', 1:1e6, 'out', {{}}, 'err', {{}}, 'txt', ''), 42};
+  tag = 7103;
+  if isfield(m, 'reply'), tag = m.reply; end  % a future's results have their own tag
   for k = 1:numel(bad)
-    vexa(2000, vexa(401), 7103, bad{k});
+    vexa(2000, vexa(401), tag, bad{k});
   end
   y = 10 * x;
 end

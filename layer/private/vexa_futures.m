@@ -1,0 +1,196 @@
+function varargout = vexa_futures (op, varargin)
+  ## The futures of vexa_parfeval, kept in this Octave (a locked function's
+  ## state): each runs on a worker of the pool, one at a time per worker, and
+  ## its result comes back in the pool's context under a tag of its own, so
+  ## neither a map nor the caller's receives take it. A result is used only
+  ## when it comes from the worker running that future, with the futures' key,
+  ## in the workers' form. Nothing progresses in the background: every call
+  ## here moves the futures on (hands out, takes results, notices workers
+  ## that ended), and every wait is bounded and yields to Ctrl-C.
+  ##   id = vexa_futures ("submit", fun, nout, args)
+  ##   states = vexa_futures ("pump", ids, seconds)   move on, waiting up to SECONDS
+  ##                                                  for one of IDS to end
+  ##   [state, out, err] = vexa_futures ("result", id)
+  ##   vexa_futures ("cancel", ids)
+  ##   vexa_futures ("given", id) / tf = vexa_futures ("was_given", id)
+  ##   vexa_futures ("cancel_all")                    the pool is closing
+  ## States: 0 queued, 1 running, 2 finished, 3 failed, 4 cancelled.
+  TASK = 7102; FUTURE = 7105;
+  persistent f;
+  mlock ();
+  if (isempty (f))
+    f = fresh ();
+  endif
+  switch (op)
+    case "submit"
+      [fun, nout, args] = varargin{:};
+      f.next += 1;
+      k = numel (f.id) + 1;
+      f.id(k) = f.next; f.state(k) = 0; f.worker(k) = 0; f.tries(k) = 0; f.given(k) = false;
+      f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.out{k} = {}; f.err{k} = [];
+      f = pump (f, [], 0, TASK, FUTURE);
+      varargout{1} = f.next;
+    case "pump"
+      [ids, seconds] = varargin{:};
+      f = pump (f, ids, seconds, TASK, FUTURE);
+      varargout{1} = states_of (f, ids);
+    case "result"
+      k = find (f.id == varargin{1}, 1);
+      if (isempty (k))
+        varargout = {4, {}, struct("message", "vexa_fetch: this future belongs to a pool that was closed", ...
+                                   "identifier", "vexa:cancelled")};
+        return;
+      endif
+      varargout = {f.state(k), f.out{k}, f.err{k}};
+    case "cancel"
+      for id = varargin{1}(:)'
+        k = find (f.id == id, 1);
+        if (isempty (k) || f.state(k) >= 2)
+          continue;
+        endif
+        if (f.state(k) == 1)
+          vexa (304, f.worker(k));         # its worker is replaced at once
+          vexa_pool ("drop", f.worker(k));
+          f.workers(f.workers == f.worker(k)) = [];
+        endif
+        f = ended (f, k, 4, {}, struct ("message", "vexa_fetch: the future was cancelled", "identifier", "vexa:cancelled"));
+      endfor
+    case "given"
+      f.given(f.id == varargin{1}) = true;
+    case "was_given"
+      k = find (f.id == varargin{1}, 1);
+      varargout{1} = ! isempty (k) && f.given(k);
+    case "cancel_all"
+      vexa_futures ("cancel", f.id(f.state < 2));
+      next = f.next;
+      f = fresh ();
+      f.next = next;                      # ids stay unique: an old future is not a new one
+  endswitch
+endfunction
+
+function f = fresh ()
+  f = struct ("next", 0, "id", [], "state", [], "worker", [], "tries", [], "given", false (1, 0), ...
+              "fun", {{}}, "args", {{}}, "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
+              "key", randi (2^31 - 1));
+endfunction
+
+function s = states_of (f, ids)
+  s = 4 * ones (size (ids));              # a future no longer known counts as cancelled
+  [known, at] = ismember (ids, f.id);
+  s(known) = f.state(at(known));
+endfunction
+
+function f = ended (f, k, state, out, err)
+  f.state(k) = state; f.out{k} = out; f.err{k} = err;
+  f.fun{k} = []; f.args{k} = {};           # what it ran on goes
+  f.worker(k) = 0;
+endfunction
+
+## One step: results in, ended workers noticed, queued futures out to idle
+## workers; waits up to SECONDS (in slices) while none of IDS has ended.
+function f = pump (f, ids, seconds, TASK, FUTURE)
+  if (! vexa_member ())
+    vexa_start ();
+  endif
+  vexa_temp_dir ();
+  autoerr = vexa (200, 3);
+  vexa (201, 3, 0);
+  caller = vexa_pool ("enter");
+  restore = onCleanup (@() leave (caller, autoerr));
+  waiting = tic ();
+  while (true)
+    f = hand_out (f, TASK, FUTURE);
+    slice = min (0.25, max (0, seconds - toc (waiting)));
+    if (! isempty (ids) && any (states_of (f, ids) >= 2))
+      slice = 0;                          # only what has come already
+    endif
+    [results, ~, ~, srcs] = vexa (2002, -1, FUTURE, 1000, slice);
+    for r = 1:numel (results)
+      f = take (f, results{r}, srcs(r));
+    endfor
+    f = notice_ends (f);
+    done = isempty (ids) || any (states_of (f, ids) >= 2);
+    if (done || toc (waiting) >= seconds)
+      break;
+    endif
+  endwhile
+endfunction
+
+function leave (caller, autoerr)
+  vexa_pool ("leave", caller);
+  vexa (201, 3, autoerr);
+endfunction
+
+function f = hand_out (f, TASK, FUTURE)
+  queued = find (f.state == 0);
+  if (isempty (queued))
+    return;
+  endif
+  f.workers = f.workers(ismember (f.workers, vexa_pool ("list")));
+  if (isempty (f.workers) || numel (f.workers) < min (nproc (), numel (queued) + sum (f.state == 1)))
+    f.workers = vexa_pool ("get", max (numel (f.workers), min (nproc (), numel (queued) + sum (f.state == 1))), {});
+  endif
+  [~, ~, narch] = vexa (404);
+  encoding = merge (narch == 1, 2, 0);
+  idle = f.workers(! ismember (f.workers, f.worker(f.state == 1)));
+  for j = 1:min (numel (idle), numel (queued))
+    k = queued(j);
+    task = struct ("call", f.key, "ids", f.id(k), "fun", f.fun{k}, "args", {f.args{k}}, "nout", f.nout(k), ...
+                   "encoding", encoding, "stream", false, "reply", FUTURE);
+    if (! strcmp (vexa_pool ("sent", idle(j)), [path() pathsep() pwd()]))
+      task.env = struct ("path", path (), "pwd", pwd ());
+    endif
+    status = vexa (2000, idle(j), TASK, task, "", encoding);
+    if (status == 0)
+      f.state(k) = 1; f.worker(k) = idle(j); f.tries(k) += 1;
+      vexa_pool ("sent", idle(j), [path() pathsep() pwd()]);
+    else
+      [~, text] = vexa_strerror (status);
+      f = ended (f, k, 3, {}, struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
+                                      "identifier", "vexa:sendFailed"));
+    endif
+  endfor
+endfunction
+
+function f = take (f, m, src)
+  running = find (f.state == 1 & f.worker == src);
+  held = {f.id(running)};
+  why = "";
+  if (isempty (running))
+    if (isstruct (m) && isscalar (m) && isfield (m, "ids") && isnumeric (m.ids) && isscalar (m.ids) ...
+        && any (f.id == m.ids & f.state == 4))
+      return;                             # a cancelled future's worker, finishing before its end
+    endif
+    why = sprintf ("from t%x, which runs no future", src);
+  else
+    why = vexa_map_check (m, f.key, f.next, f.nout(running(1)), held, 1, src);
+  endif
+  if (! isempty (why))
+    warning ("vexa:strayMessage", "vexa_parfeval: a result %s was dropped", why);
+    return;
+  endif
+  k = find (f.id == m.ids, 1);
+  if (! isempty (m.txt))
+    fputs (stdout, m.txt);
+  endif
+  if (isempty (m.err{1}))
+    f = ended (f, k, 2, m.out, []);
+  else
+    f = ended (f, k, 3, {}, m.err{1});
+  endif
+endfunction
+
+## A worker that ended while it ran a future: the future is tried once more
+## on another worker, then fails as vexa:workerDied.
+function f = notice_ends (f)
+  gone = vexa_pool ("exited");
+  for k = find (f.state == 1 & ismember (f.worker, gone))
+    if (f.tries(k) >= 2)
+      f = ended (f, k, 3, {}, struct ("message", "vexa_fetch: the future's worker ended while it ran, twice", ...
+                                      "identifier", "vexa:workerDied"));
+    else
+      f.state(k) = 0; f.worker(k) = 0;
+    endif
+  endfor
+  f.workers = f.workers(! ismember (f.workers, gone));
+endfunction
