@@ -43,7 +43,11 @@ function vexa_cellfun_worker ()
       follow_caller (m);
       call = m.call;
     endif
-    run_items (m, parent, RESULT);
+    if (isfield (m, "spmd"))
+      run_block (m, parent);
+    else
+      run_items (m, parent, RESULT);
+    endif
   endwhile
 endfunction
 
@@ -64,6 +68,25 @@ function follow_caller (m)
       clear (name);
     endif
   endif
+endfunction
+
+## One rank of a block of vexa_spmd: the function runs in the block's
+## context, with the block's state for the functions called inside; the
+## result goes back in the pool's.
+function run_block (m, parent)
+  pool = vexa (112, m.spmd.context);
+  vexa_spmd_state ("enter", rmfield (m.spmd, "context"));
+  out = cell (1, 1);
+  err = {[]};
+  txt = "";
+  try
+    txt = evalc ("out{1} = m.fun (m.args{:});");
+  catch e
+    err = {struct("message", e.message, "identifier", e.identifier)};
+  end_try_catch
+  vexa_spmd_state ("leave");
+  vexa (112, pool);
+  send_result (m, parent, 0, m.ids, out, err, {txt});
 endfunction
 
 function run_items (m, parent, RESULT)

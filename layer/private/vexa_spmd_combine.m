@@ -1,0 +1,19 @@
+function x = vexa_spmd_combine (x, join)
+  ## Every rank's X combined with JOIN along a binomial tree, in rank order
+  ## (JOIN need only be associative): the whole on rank 1, [] elsewhere.
+  ## About log2 (n) rounds.
+  s = vexa_spmd_state ("get");
+  tag = vexa_spmd_state ("next_tag");
+  v = s.rank - 1;
+  mask = 1;
+  while (mask < s.size)
+    if (bitand (v, mask))
+      vexa_spmd_wire ("send", v - mask + 1, x, tag);
+      x = [];
+      return;
+    elseif (v + mask < s.size)
+      x = join (x, vexa_spmd_wire ("recv", v + mask + 1, [], tag));
+    endif
+    mask *= 2;
+  endwhile
+endfunction

@@ -1,0 +1,56 @@
+% Blocks of ranks on the pool, each case in a fresh Octave with a time
+% limit: collectives against what they must give, messages between ranks,
+% an error in one rank during a barrier, and the next block after it.
+vexa(400);
+pre = 'vexa_start(); ';
+post = ' vexa_pool_close(); vexa(305);';
+has = @(out, text) ~isempty(strfind(out, text));
+function check_child(ok, label, out)
+  % One case's outcome; what the child printed when it failed.
+  if ~ok, printf('  the child printed:\n%s\n', out(max(1, end - 1500):end)); end
+  check(ok, label);
+end
+
+% The collectives on 1 to 5 ranks, roots other than 1, any class, one's own op.
+out = octave_child([pre 'ok = true; ' ...
+  'for n = 1:5, root = mod(n, n) + 1 + (n > 2); ' ...
+  '  r = vexa_spmd(@(x) {vexa_rank(), vexa_size(), vexa_bcast(struct(''r'', vexa_rank()), root), ' ...
+  '    vexa_reduce(vexa_rank(), @plus, root), vexa_allreduce(int8(vexa_rank()), @max), ' ...
+  '    vexa_gather({vexa_rank(), ''x''}, root), vexa_scatter(num2cell(10 * (1:vexa_size())), root), ' ...
+  '    vexa_reduce(sprintf(''%d'', vexa_rank()), @(a, b) [a b]), x}, n, sparse(3)); ' ...
+  '  for k = 1:n, v = r{k}; ' ...
+  '    ok = ok && v{1} == k && v{2} == n && isequal(v{3}, struct(''r'', root)) && isequal(v{5}, int8(n)) && isequal(v{7}, 10 * k) && isequal(v{9}, sparse(3)); ' ...
+  '    ok = ok && isequal(v{4}, merge(k == root, sum(1:n), [])) && isequal(v{8}, merge(k == 1, sprintf(''%d'', 1:n), [])); ' ...
+  '    ok = ok && (k ~= root || isequal(v{6}, arrayfun(@(j) {j, ''x''}, 1:n, ''UniformOutput'', false))) && (k == root || isempty(v{6})); ' ...
+  '  end; end; printf(''collectives %d\n'', ok);' post], 240);
+check_child(has(out, 'collectives 1'), 'bcast, reduce, allreduce, gather, scatter on 1 to 5 ranks, other roots, own op, any class', out);
+
+% Messages between ranks: a ring, and one from any rank.
+out = octave_child([pre 'r = vexa_spmd(@spmd_ring, 4, ''v''); ok = true; ' ...
+  'for k = 1:4, ok = ok && isequal(r{k}{1}, {''v'', mod(k - 2, 4) + 1}); end; ' ...
+  'printf(''ring %d %d\n'', ok, r{1}{2});' post], 120);
+check_child(has(out, 'ring 1 4'), 'vexa_rank_send and vexa_rank_recv around a ring, and from any rank', out);
+
+% An error in one rank while the others wait in a barrier: the block ends
+% within seconds with the error, its identifier and its rank; the next works.
+out = octave_child([pre 'vexa_spmd(@() 1, 4); tic; ' ...
+  'try, vexa_spmd(@spmd_fail_rank, 4, 3); catch e, printf(''raised %s | %s | %d\n'', e.identifier, e.message, toc < 15); end; ' ...
+  'printf(''next %d\n'', isequal(vexa_spmd(@() vexa_allreduce(1, @plus), 4), {4, 4, 4, 4}));' post], 120);
+check_child(has(out, 'raised my:rank | vexa_spmd: rank 3: rank 3 failed on purpose | 1') && has(out, 'next 1'), ...
+            'an error in one rank during a barrier ends the block with its identifier and rank; the next block works', out);
+
+% A rank whose worker dies: vexa:workerDied, within seconds.
+out = octave_child([pre 'tic; try, vexa_spmd(@() [kill_own_worker(vexa_rank(), 2), vexa_barrier_value()], 3); ' ...
+  'catch e, printf(''died %s %d\n'', e.identifier, toc < 15); end;' post], 120);
+check_child(has(out, 'died vexa:workerDied 1'), 'a rank whose worker dies ends the block with vexa:workerDied', out);
+
+% Outside a block this Octave is rank 1 of 1; bad arguments.
+check(vexa_rank() == 1 && vexa_size() == 1 && vexa_bcast(5) == 5 && isequal(vexa_gather(2), {2}), 'outside a block: rank 1 of 1');
+bad = {@() vexa_spmd(3, 2), @() vexa_spmd(@sin, 0), @() vexa_spmd(@sin, 2.5), @() vexa_bcast(1, 2), @() vexa_reduce(1, 3), ...
+       @() vexa_rank_send(1, 2), @() vexa_rank_recv(0)};
+ids = cell(size(bad));
+for k = 1:numel(bad)
+  try, bad{k}(); ids{k} = 'none'; catch e, ids{k} = e.identifier; end
+end
+check(all(strcmp(ids, 'vexa:badArgument')), ['SPMD bad arguments: vexa:badArgument each (' strjoin(ids, ', ') ')']);
+done_testing();
