@@ -49,6 +49,12 @@
 ## A cell array of host names: the workers run there (default: anywhere).
 ## @item @qcode{"ChunkSize"}
 ## Items per message (default: chosen from the number of items and workers).
+## @item @qcode{"Seed"}
+## A number: item @var{i} draws from random streams of its own, made from
+## the seed and @var{i} (@code{rand}, @code{randn}, @code{randi},
+## @code{rande}, @code{randg}, @code{randp}), so its numbers are the same for
+## any number of workers, any chunk size and any retry; another seed gives
+## other numbers.
 ## @end table
 ##
 ## @example

@@ -102,7 +102,11 @@ function run_items (m, parent, RESULT)
   if (m.nout == 0)
     call = "m.fun (m.args{k, :});";        # a future of no outputs
   endif
+  seeded = isfield (m, "seed") && ! isempty (m.seed);
   for k = 1:n
+    if (seeded)
+      seed_streams ([m.seed(:)' m.ids(k)]);
+    endif
     try
       txt{k} = evalc (call);
     catch e
@@ -115,6 +119,16 @@ function run_items (m, parent, RESULT)
   if (! stream)
     send_result (m, parent, RESULT, m.ids, out, err, txt);
   endif
+endfunction
+
+## Item i of a call with a seed s draws from streams made from (s, i) alone:
+## the same numbers whichever worker runs it, in whatever chunk, at any try.
+function seed_streams (state)
+  rand ("state", state);
+  randn ("state", state);
+  rande ("state", state);
+  randg ("state", state);
+  randp ("state", state);
 endfunction
 
 function send_result (m, parent, RESULT, ids, out, err, txt)

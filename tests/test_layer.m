@@ -114,6 +114,40 @@ left = vexa(808, -1, -1);
 if left > 0, [~, ~, tag] = vexa(606, left); printf('  left: tag %d\n', tag); end
 check(left == 0, 'a closed pool leaves no message behind');
 
+% Seeds: the same numbers for any number of workers, chunk size and retry;
+% another seed, other numbers.
+draw = @(x) [rand(1, 2), randn(), randi(1000)];
+base = vexa_cellfun(draw, num2cell(1:12), 'Seed', 42, 'Workers', 1, 'UniformOutput', false);
+same = cellfun(@(w, c) isequal(vexa_cellfun(draw, num2cell(1:12), 'Seed', 42, 'Workers', w, 'ChunkSize', c, ...
+                                            'UniformOutput', false), base), {2, 4, 3}, {1, 5, 12});
+other = vexa_cellfun(draw, num2cell(1:12), 'Seed', 43, 'Workers', 2, 'UniformOutput', false);
+check(all(same) && ~isequal(other, base) && ~isequal(base{1}, base{2}), 'a seed gives the same numbers on 1, 2, 3 and 4 workers, other chunks; another seed others');
+marker = [tempname() '.marker'];
+plain = vexa_cellfun(@kill_once, num2cell(1:4), repmat({[marker '.none']}, 1, 4), 'Seed', 7, 'Workers', 2, 'UniformOutput', false);
+fclose(fopen([marker '.none'], 'w'));  % the plain run had no retry
+retried = vexa_cellfun(@kill_once, num2cell(1:4), repmat({marker}, 1, 4), 'Seed', 7, 'Workers', 2, 'ChunkSize', 1, 'UniformOutput', false);
+check(exist(marker, 'file') && isequal(plain, retried), 'an item retried after its worker died draws the same numbers');
+delete(marker); delete([marker '.none']);
+
+% vexa_arrayfun gives what arrayfun gives.
+s3 = struct('a', {1, 2, 3});
+cases = {
+  'two matrices', @(x, y) x * y, {[1 2; 3 4], [5 6; 7 8]}, {};
+  'a structure array', @(e) e.a + 1, {s3}, {};
+  'a char array', @(c) double(c) - 96, {'abc'}, {};
+  'int8 and logical', @(a, b) a + int8(b), {int8([1 2 3]), [true false true]}, {};
+  'non-uniform', @(x) 1:x, {1:3}, {'UniformOutput', false};
+  'error handler', @(x) error('t:a', 'bad %d', x), {[4 5]}, {'ErrorHandler', @(e, x) e.index};
+};
+for k = 1:rows(cases)
+  [label, fun, inputs, extra] = cases{k, :};
+  want = arrayfun(fun, inputs{:}, extra{:});
+  got = vexa_arrayfun(fun, inputs{:}, extra{:}, opts{:});
+  check(isequal(got, want) && strcmp(class(got), class(want)), ['as arrayfun: ' label]);
+end
+[mn, mx] = vexa_arrayfun(@(x) deal(-x, x), [1 2 3], opts{:});
+check(isequal(mn, -[1 2 3]) && isequal(mx, [1 2 3]), 'vexa_arrayfun with two outputs');
+
 % Named functions.
 me = vexa(400);
 vexa_send(me, 5, {1, 'two'});

@@ -14,7 +14,7 @@ function [cells, opts] = vexa_map_options (fun, rest)
     error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
   endif
   defaults = struct ("Workers", nproc (), "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
-                     "Verbose", false, "Hosts", {{}}, "ChunkSize", []);
+                     "Verbose", false, "Hosts", {{}}, "ChunkSize", [], "Seed", []);
   names = fieldnames (defaults);
   options = rest(first:end);
   if (mod (numel (options), 2))
@@ -50,6 +50,10 @@ function [cells, opts] = vexa_map_options (fun, rest)
   endif
   if (! iscellstr (opts.Hosts))
     error ("vexa:badArgument", "vexa_cellfun: Hosts must be a host name or a cell array of them");
+  endif
+  if (! (isempty (opts.Seed) || (isnumeric (opts.Seed) && isreal (opts.Seed) && isvector (opts.Seed) ...
+                                  && all (isfinite (opts.Seed)))))
+    error ("vexa:badArgument", "vexa_cellfun: Seed must be a number (or a row of them)");
   endif
   for name = {"UniformOutput", "Verbose"}
     v = opts.(name{1});

@@ -40,7 +40,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         ids = queue{1};
         queue(1) = [];
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
-                       "encoding", encoding, "stream", timed);
+                       "encoding", encoding, "stream", timed, "seed", opts.Seed);
         if (! strcmp (vexa_pool ("sent", workers(w)), signature))
           task.env = env;
         endif
