@@ -28,6 +28,15 @@ for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break; sleep 0.1; d
 cd "$work"
 octave-cli --norc --no-window-system -q "$here/roundtrip.m" </dev/null 2>/dev/null
 octave-cli --norc --no-window-system -q "$here/map_bench.m" </dev/null 2>/dev/null
+# The SPMD rows, beside OpenMPI's collectives when mpicc and mpirun are there.
+if command -v mpicc >/dev/null && command -v mpirun >/dev/null && mpicc -O2 -o "$work/mpi_collectives" "$here/mpi_collectives.c" 2>/dev/null; then
+    root_ok=""
+    [ "$(id -u)" = 0 ] && root_ok="--allow-run-as-root"
+    printf '#!/bin/bash\nexec mpirun %s --oversubscribe --bind-to none -np "$1" "%s"\n' "$root_ok" "$work/mpi_collectives" > "$work/mpi_collectives_np"
+    chmod +x "$work/mpi_collectives_np"
+    export VEXA_MPI_BENCH="$work/mpi_collectives_np"
+fi
+octave-cli --norc --no-window-system -q "$here/spmd_bench.m" </dev/null 2>/dev/null
 # octave-parallel's psend/precv beside them, when the package is there; its
 # server refuses to run as root, so as root it runs as nobody.
 if [ -x /usr/libexec/octave-pserver ]; then

@@ -75,6 +75,8 @@ endfunction
 ## result goes back in the pool's.
 function run_block (m, parent)
   pool = vexa (112, m.spmd.context);
+  route = vexa (200, 1);
+  vexa (201, 1, 3);                       # PvmRouteDirect: rank to rank, not through the daemons
   vexa_spmd_state ("enter", rmfield (m.spmd, "context"));
   out = cell (1, 1);
   err = {[]};
@@ -85,6 +87,7 @@ function run_block (m, parent)
     err = {struct("message", e.message, "identifier", e.identifier)};
   end_try_catch
   vexa_spmd_state ("leave");
+  vexa (201, 1, route);
   vexa (112, pool);
   send_result (m, parent, 0, m.ids, out, err, {txt});
 endfunction

@@ -21,9 +21,11 @@ function varargout = vexa_fetch (f)
   if (! isscalar (id))
     error ("vexa:badArgument", "vexa_fetch: F must be one future (vexa_fetch_next takes several)");
   endif
-  while (vexa_futures ("pump", id, 1) < 2)
-  endwhile
   [state, out, err] = vexa_futures ("result", id);
+  while (state < 2)
+    vexa_futures ("pump", id, 1);
+    [state, out, err] = vexa_futures ("result", id);
+  endwhile
   if (state != 2)
     error (struct ("message", err.message, "identifier", err.identifier));
   endif

@@ -28,14 +28,14 @@ function varargout = vexa_futures (op, varargin)
       k = numel (f.id) + 1;
       f.id(k) = f.next; f.state(k) = 0; f.worker(k) = 0; f.tries(k) = 0; f.given(k) = false;
       f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.out{k} = {}; f.err{k} = [];
-      f = pump (f, [], 0, TASK, FUTURE);
+      f = pump (f, [], -1, TASK, FUTURE);   # handed out when a worker is free, nothing waited for
       varargout{1} = f.next;
     case "pump"
       [ids, seconds] = varargin{:};
       f = pump (f, ids, seconds, TASK, FUTURE);
       varargout{1} = states_of (f, ids);
     case "result"
-      k = find (f.id == varargin{1}, 1);
+      k = slot (f, varargin{1});
       if (isempty (k))
         varargout = {4, {}, struct("message", "vexa_fetch: this future belongs to a pool that was closed", ...
                                    "identifier", "vexa:cancelled")};
@@ -44,7 +44,7 @@ function varargout = vexa_futures (op, varargin)
       varargout = {f.state(k), f.out{k}, f.err{k}};
     case "cancel"
       for id = varargin{1}(:)'
-        k = find (f.id == id, 1);
+        k = slot (f, id);
         if (isempty (k) || f.state(k) >= 2)
           continue;
         endif
@@ -56,28 +56,39 @@ function varargout = vexa_futures (op, varargin)
         f = ended (f, k, 4, {}, struct ("message", "vexa_fetch: the future was cancelled", "identifier", "vexa:cancelled"));
       endfor
     case "given"
-      f.given(f.id == varargin{1}) = true;
+      f.given(slot (f, varargin{1})) = true;
     case "was_given"
-      k = find (f.id == varargin{1}, 1);
+      k = slot (f, varargin{1});
       varargout{1} = ! isempty (k) && f.given(k);
     case "cancel_all"
       vexa_futures ("cancel", f.id(f.state < 2));
       next = f.next;
       f = fresh ();
       f.next = next;                      # ids stay unique: an old future is not a new one
+      f.base = next;
   endswitch
 endfunction
 
 function f = fresh ()
   f = struct ("next", 0, "id", [], "state", [], "worker", [], "tries", [], "given", false (1, 0), ...
               "fun", {{}}, "args", {{}}, "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
-              "key", randi (2^31 - 1));
+              "key", randi (2^31 - 1), "encoding", [], "base", 0);
+endfunction
+
+## Where future ID is kept: ids are given in order, from f.base + 1 on.
+function k = slot (f, id)
+  k = id - f.base;
+  if (! (k >= 1 && k <= numel (f.id) && f.id(k) == id))
+    k = [];
+  endif
 endfunction
 
 function s = states_of (f, ids)
   s = 4 * ones (size (ids));              # a future no longer known counts as cancelled
-  [known, at] = ismember (ids, f.id);
-  s(known) = f.state(at(known));
+  for j = 1:numel (ids)
+    k = slot (f, ids(j));
+    if (! isempty (k)), s(j) = f.state(k); endif
+  endfor
 endfunction
 
 function f = ended (f, k, state, out, err)
@@ -100,6 +111,9 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
   waiting = tic ();
   while (true)
     f = hand_out (f, TASK, FUTURE);
+    if (seconds < 0)
+      return;
+    endif
     slice = min (0.25, max (0, seconds - toc (waiting)));
     if (! isempty (ids) && any (states_of (f, ids) >= 2))
       slice = 0;                          # only what has come already
@@ -126,24 +140,28 @@ function f = hand_out (f, TASK, FUTURE)
   if (isempty (queued))
     return;
   endif
-  f.workers = f.workers(ismember (f.workers, vexa_pool ("list")));
+  f.workers = f.workers(vexa_in (f.workers, vexa_pool ("list")));
   if (isempty (f.workers) || numel (f.workers) < min (nproc (), numel (queued) + sum (f.state == 1)))
     f.workers = vexa_pool ("get", max (numel (f.workers), min (nproc (), numel (queued) + sum (f.state == 1))), {});
   endif
-  [~, ~, narch] = vexa (404);
-  encoding = merge (narch == 1, 2, 0);
-  idle = f.workers(! ismember (f.workers, f.worker(f.state == 1)));
+  if (isempty (f.encoding))
+    [~, ~, narch] = vexa (404);
+    f.encoding = merge (narch == 1, 2, 0);   # hosts come and go rarely: asked once a pool
+  endif
+  encoding = f.encoding;
+  signature = [path() pathsep() pwd()];
+  idle = f.workers(! vexa_in (f.workers, f.worker(f.state == 1)));
   for j = 1:min (numel (idle), numel (queued))
     k = queued(j);
     task = struct ("call", f.key, "ids", f.id(k), "fun", f.fun{k}, "args", {f.args{k}}, "nout", f.nout(k), ...
                    "encoding", encoding, "stream", false, "reply", FUTURE);
-    if (! strcmp (vexa_pool ("sent", idle(j)), [path() pathsep() pwd()]))
+    if (! strcmp (vexa_pool ("sent", idle(j)), signature))
       task.env = struct ("path", path (), "pwd", pwd ());
     endif
     status = vexa (2000, idle(j), TASK, task, "", encoding);
     if (status == 0)
       f.state(k) = 1; f.worker(k) = idle(j); f.tries(k) += 1;
-      vexa_pool ("sent", idle(j), [path() pathsep() pwd()]);
+      vexa_pool ("sent", idle(j), signature);
     else
       [~, text] = vexa_strerror (status);
       f = ended (f, k, 3, {}, struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
@@ -169,7 +187,7 @@ function f = take (f, m, src)
     warning ("vexa:strayMessage", "vexa_parfeval: a result %s was dropped", why);
     return;
   endif
-  k = find (f.id == m.ids, 1);
+  k = slot (f, m.ids);
   if (! isempty (m.txt))
     fputs (stdout, m.txt);
   endif
@@ -184,7 +202,10 @@ endfunction
 ## on another worker, then fails as vexa:workerDied.
 function f = notice_ends (f)
   gone = vexa_pool ("exited");
-  for k = find (f.state == 1 & ismember (f.worker, gone))
+  if (isempty (gone))
+    return;
+  endif
+  for k = find (f.state == 1 & vexa_in (f.worker, gone))
     if (f.tries(k) >= 2)
       f = ended (f, k, 3, {}, struct ("message", "vexa_fetch: the future's worker ended while it ran, twice", ...
                                       "identifier", "vexa:workerDied"));
@@ -192,5 +213,5 @@ function f = notice_ends (f)
       f.state(k) = 0; f.worker(k) = 0;
     endif
   endfor
-  f.workers = f.workers(! ismember (f.workers, gone));
+  f.workers = f.workers(! vexa_in (f.workers, gone));
 endfunction

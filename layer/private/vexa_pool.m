@@ -90,8 +90,11 @@ function out = vexa_pool (op, varargin)
         [~, tid] = vexa (705, 1, 1);
         gone(end + 1, 1) = tid;
       endwhile
-      out = intersect (state.tids, gone);
-      state.tids = state.tids(! ismember (state.tids, gone));
+      out = zeros (0, 1);
+      if (! isempty (gone))
+        out = intersect (state.tids, gone);
+        state.tids = state.tids(! ismember (state.tids, gone));
+      endif
     case "drop"
       state.tids = state.tids(state.tids != varargin{1});
     case "abandon"
@@ -152,11 +155,12 @@ function s = fresh ()
               "sent_to", zeros (0, 1), "sent", {{}});
 endfunction
 
+## The daemon's address file as it is now: a new daemon writes a new one.
 function id = daemon_identity ()
   id = "";
-  file = vexa_daemon_file ();
-  if (exist (file, "file") == 2)
-    id = fileread (file);
+  [info, err] = stat (vexa_daemon_file ());
+  if (err == 0)
+    id = sprintf ("%d:%d:%d", info.ino, info.mtime, info.size);
   endif
 endfunction
 

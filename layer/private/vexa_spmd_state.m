@@ -1,7 +1,8 @@
 function out = vexa_spmd_state (op, varargin)
   ## The block a worker runs now, for the functions called inside it: its
-  ## rank (from 1), the number of ranks, each rank's task id, the caller, and
-  ## how many collectives it has run (which keeps their messages apart).
+  ## rank (from 1), the number of ranks, each rank's task id, the caller, the
+  ## encoding between ranks, and how many collectives it has run (which keeps
+  ## their messages apart).
   ## Outside a block this Octave is rank 1 of 1.
   ##   vexa_spmd_state ("enter", block)   block: struct rank, size, tids, parent
   ##   vexa_spmd_state ("leave")
@@ -27,5 +28,5 @@ function out = vexa_spmd_state (op, varargin)
 endfunction
 
 function s = outside ()
-  s = struct ("rank", 1, "size", 1, "tids", [], "parent", 0, "seq", 0, "inside", false);
+  s = struct ("rank", 1, "size", 1, "tids", [], "parent", 0, "encoding", 0, "seq", 0, "inside", false);
 endfunction

@@ -7,7 +7,7 @@ function x = vexa_spmd_wire (op, rank, value, tag)
   s = vexa_spmd_state ("get");
   switch (op)
     case "send"
-      status = vexa (2000, s.tids(rank), tag, value);
+      status = vexa (2000, s.tids(rank), tag, value, "", s.encoding);
       if (status != 0)
         [~, text] = vexa_strerror (status);
         error ("vexa:sendFailed", "rank %d: sending to rank %d failed: %s", s.rank, rank, text);
