@@ -39,8 +39,8 @@ function [x, src] = vexa_rank_recv (src)
       warning ("vexa:strayMessage", "vexa_rank_recv: a message from t%x, no rank of this block, was dropped", from);
     elseif (status < 0)
       error ("vexa:badMessage", "vexa_rank_recv: a message could not be read");
-    elseif (s.parent > 0 && vexa (402, s.parent) < 0)
-      exit (1);
+    else
+      vexa_spmd_wire ("check");
     endif
   endwhile
 endfunction

@@ -9,8 +9,9 @@
 ## PVM context of the block's own, apart from the caller's and the pool's.
 ##
 ## An error in one rank ends the block within seconds, also while the others
-## wait in a barrier or a collective: the other ranks' workers are killed and
-## replaced, and the error is raised here with its identifier, its message
+## wait in a barrier or a collective: the other ranks are told to stop
+## (those that do not within seconds have their workers killed and
+## replaced), and the error is raised here with its identifier, its message
 ## and its rank. A rank whose worker ends raises @code{vexa:workerDied}.
 ##
 ## @example
@@ -58,7 +59,7 @@ function r = vexa_spmd (fun, n, varargin)
                    "env", struct ("path", path (), "pwd", pwd ()));
     status = vexa (2000, workers(k), TASK, task);
     if (status != 0)
-      end_ranks (workers, false (n, 1));
+      end_ranks (workers, false (n, 1), block);
       [~, text] = vexa_strerror (status);
       error ("vexa:sendFailed", "vexa_spmd: the block could not be sent to rank %d: %s", k, text);
     endif
@@ -82,7 +83,7 @@ function r = vexa_spmd (fun, n, varargin)
       if (! isempty (m.txt)), fputs (stdout, m.txt); endif
       done(k) = true;
       if (! isempty (m.err{1}))
-        end_ranks (workers, done);
+        end_ranks (workers, done, block);
         error (struct ("message", sprintf ("vexa_spmd: rank %d: %s", k, m.err{1}.message), ...
                        "identifier", m.err{1}.identifier));
       endif
@@ -92,7 +93,7 @@ function r = vexa_spmd (fun, n, varargin)
     lost = find (ismember (workers, gone) & ! done, 1);
     if (! isempty (lost))
       done(lost) = true;
-      end_ranks (workers, done);
+      end_ranks (workers, done, block);
       error ("vexa:workerDied", "vexa_spmd: the worker of rank %d ended during the block", lost);
     endif
   endwhile
@@ -103,10 +104,28 @@ function leave (caller, autoerr)
   vexa (201, 3, autoerr);
 endfunction
 
-## The ranks still running are killed, their workers dropped from the pool
-## (the next call starts others).
-function end_ranks (workers, done)
-  for k = find (! done)'
+## The ranks still running are told the block is over (in the block's
+## context, where they wait): a rank waiting in a collective or a receive
+## ends its part within a second and its worker stays in the pool. One that
+## has not answered after three seconds (it computes, or hangs) is killed and
+## dropped from the pool (the next call starts another).
+function end_ranks (workers, done, block)
+  ABORT = 7107; SPMD = 7106;
+  running = find (! done)';
+  if (isempty (running))
+    return;
+  endif
+  pool = vexa (112, block);
+  for k = running
+    vexa (2000, workers(k), ABORT, []);
+  endfor
+  vexa (112, pool);
+  waiting = tic ();
+  while (! isempty (running) && toc (waiting) < 3)
+    [~, ~, ~, srcs] = vexa (2002, -1, SPMD, numel (workers), 0.25);
+    running = running(! vexa_in (workers(running), srcs));
+  endwhile
+  for k = running
     vexa (304, workers(k));
     vexa_pool ("drop", workers(k));
   endfor

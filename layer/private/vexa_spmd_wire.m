@@ -2,8 +2,10 @@ function x = vexa_spmd_wire (op, rank, value, tag)
   ## Messages between the ranks of a block, in the block's own context:
   ##   vexa_spmd_wire ("send", rank, value, tag)
   ##   x = vexa_spmd_wire ("recv", rank, [], tag)
-  ## A receive waits in slices of a second and, between them, asks whether
-  ## the caller still runs: a block whose caller ended ends its ranks too.
+  ##   vexa_spmd_wire ("check")   raises vexa:aborted once the caller ended the block
+  ## A receive waits in slices of a second and, between them, looks for the
+  ## caller's word that the block is over (another rank failed), and asks
+  ## whether the caller still runs: a block whose caller ended ends its ranks.
   s = vexa_spmd_state ("get");
   switch (op)
     case "send"
@@ -22,9 +24,15 @@ function x = vexa_spmd_wire (op, rank, value, tag)
           [~, text] = vexa_strerror (status);
           error ("vexa:badMessage", "rank %d: a message from rank %d could not be read: %s", s.rank, rank, text);
         endif
-        if (s.parent > 0 && vexa (402, s.parent) < 0)
-          exit (1);                        # the caller is gone: so is its block
-        endif
+        vexa_spmd_wire ("check");
       endwhile
+    case "check"
+      if (s.parent > 0 && vexa (807, s.parent, 7107) > 0)
+        error ("vexa:aborted", "rank %d: the block was ended by the caller (another rank failed)", s.rank);
+      endif
+      if (s.parent > 0 && vexa (402, s.parent) < 0)
+        exit (1);                          # the caller is gone: so is its block
+      endif
+      x = [];
   endswitch
 endfunction
