@@ -14,10 +14,12 @@
 ## @end deftypefn
 
 function vexa_cellfun_worker ()
-  TASK = 7102; RESULT = 7103; PARENT_GONE = 7198; STOP = 7199;
+  TASK = 7102; FUN = 7108; CONSTANT = 7109; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
   vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
-  call = [];
+  ## What came ahead of the tasks: the last functions, the constants.
+  kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}), "const_ids", {{}}, ...
+                 "const_values", {{}}, "shipped", 0);
   while (true)
     buf = vexa (801, -1, -1);
     if (buf <= 0)
@@ -29,7 +31,7 @@ function vexa_cellfun_worker ()
       if (who == parent), break; endif
       continue;
     endif
-    if (src != parent || (tag != TASK && tag != STOP))
+    if (src != parent || ! any (tag == [TASK STOP FUN CONSTANT]))
       continue;                           # a word to check on it, or not for this worker
     endif
     if (tag == STOP)
@@ -39,34 +41,48 @@ function vexa_cellfun_worker ()
     if (status != 0 || ! isstruct (m) || ! isscalar (m))
       continue;
     endif
-    if (! isequal (m.call, call))
-      follow_caller (m);
-      call = m.call;
-    endif
-    if (isfield (m, "spmd"))
-      run_block (m, parent);
-    else
-      run_items (m, parent, RESULT);
-    endif
+    ## A message this worker cannot use is dropped; the worker goes on.
+    try
+      kept = take (m, tag, kept, parent);
+    catch e
+      fprintf (stderr, "vexa_cellfun_worker: a message was dropped: %s\n", e.message);
+    end_try_catch
   endwhile
 endfunction
 
-## At a new call: the caller's path and folder, sent whenever they changed,
-## and the named function's file read again, should it have been edited
-## (a worker has no prompt, at which Octave would look for edited files).
-function follow_caller (m)
-  if (isfield (m, "env") && isstruct (m.env))
-    path (m.env.path);
-    if (isfolder (m.env.pwd))
-      cd (m.env.pwd);
+function kept = take (m, tag, kept, parent)
+  RESULT = 7103; FUN = 7108; CONSTANT = 7109;
+  if (tag == FUN)
+    m.fun = vexa_worker_constants (m.fun, kept.const_ids, kept.const_values);
+    rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
+    kept.funs = [struct("key", m.key, "fun", m.fun), reshape(rest, 1, [])];
+    kept.funs = kept.funs(1:min (end, 8));   # the caller counts on the last eight
+    kept.shipped += 1;
+    return;
+  elseif (tag == CONSTANT)
+    kept.const_ids{end + 1} = m.id;
+    kept.const_values{end + 1} = m.value;
+    kept.shipped += 1;
+    return;
+  endif
+  m.shipped = kept.shipped;                 # how many values came ahead (a test reads it)
+  if (! isfield (m, "fun"))
+    k = find (strcmp ({kept.funs.key}, m.fun_key), 1);
+    if (isempty (k))                      # its items fail, so that the caller does not wait for them
+      m.fun = @(varargin) error ("vexa:badMessage", "vexa_cellfun: the function never reached this worker");
+    else
+      m.fun = kept.funs(k).fun;
     endif
   endif
-  rehash ();
-  if (is_function_handle (m.fun))
-    name = func2str (m.fun);
-    if (! isempty (name) && name(1) != "@" && ! isempty (which (name)))
-      clear (name);
-    endif
+  m.args = vexa_constants ("restore", m.args, kept.const_ids, kept.const_values);
+  if (! isequal (m.call, kept.call))
+    vexa_worker_follow (m);
+    kept.call = m.call;
+  endif
+  if (isfield (m, "spmd"))
+    run_block (m, parent);
+  else
+    run_items (m, parent, RESULT);
   endif
 endfunction
 
@@ -108,7 +124,7 @@ function run_items (m, parent, RESULT)
   seeded = isfield (m, "seed") && ! isempty (m.seed);
   for k = 1:n
     if (seeded)
-      seed_streams ([m.seed(:)' m.ids(k)]);
+      vexa_worker_seed ([m.seed(:)' m.ids(k)]);
     endif
     try
       txt{k} = evalc (call);
@@ -122,16 +138,6 @@ function run_items (m, parent, RESULT)
   if (! stream)
     send_result (m, parent, RESULT, m.ids, out, err, txt);
   endif
-endfunction
-
-## Item i of a call with a seed s draws from streams made from (s, i) alone:
-## the same numbers whichever worker runs it, in whatever chunk, at any try.
-function seed_streams (state)
-  rand ("state", state);
-  randn ("state", state);
-  rande ("state", state);
-  randg ("state", state);
-  randp ("state", state);
 endfunction
 
 function send_result (m, parent, RESULT, ids, out, err, txt)

@@ -51,13 +51,21 @@ function r = vexa_spmd (fun, n, varargin)
   me = vexa (400);
   [~, ~, narch] = vexa (404);
   encoding = merge (narch == 1, 2, 0);     # in place where every host is of one architecture
+  box = vexa_ship ("open", [], fun, 0);
+  shipped = onCleanup (@() vexa_ship ("close"));
   for k = 1:n
     task = struct ("call", key, "ids", k, "fun", fun, "args", {varargin}, "nout", 1, "encoding", 0, ...
                    "stream", false, "reply", SPMD, ...
                    "spmd", struct ("rank", k, "size", n, "tids", workers(:)', "parent", me, "context", block, ...
-                                   "encoding", encoding), ...
-                   "env", struct ("path", path (), "pwd", pwd ()));
-    status = vexa (2000, workers(k), TASK, task);
+                                   "encoding", encoding));
+    [box, task] = vexa_ship ("for", box, task, workers(k));
+    status = -1;
+    if (! isempty (task))
+      status = vexa (2000, workers(k), TASK, task);
+    endif
+    if (status == 0)
+      vexa_ship ("sent", box, task, workers(k));
+    endif
     if (status != 0)
       end_ranks (workers, false (n, 1), block);
       [~, text] = vexa_strerror (status);

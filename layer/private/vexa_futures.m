@@ -149,19 +149,24 @@ function f = hand_out (f, TASK, FUTURE)
     f.encoding = merge (narch == 1, 2, 0);   # hosts come and go rarely: asked once a pool
   endif
   encoding = f.encoding;
-  signature = [path() pathsep() pwd()];
+  box = [];
+  shipped = onCleanup (@() vexa_ship ("close"));
   idle = f.workers(! vexa_in (f.workers, f.worker(f.state == 1)));
   for j = 1:min (numel (idle), numel (queued))
     k = queued(j);
     task = struct ("call", f.key, "ids", f.id(k), "fun", f.fun{k}, "args", {f.args{k}}, "nout", f.nout(k), ...
                    "encoding", encoding, "stream", false, "reply", FUTURE);
-    if (! strcmp (vexa_pool ("sent", idle(j)), signature))
-      task.env = struct ("path", path (), "pwd", pwd ());
+    if (isempty (box) || ! isequal (box.fun, f.fun{k}))
+      box = vexa_ship ("open", [], f.fun{k}, encoding);
     endif
-    status = vexa (2000, idle(j), TASK, task, "", encoding);
+    [box, task] = vexa_ship ("for", box, task, idle(j));
+    status = -1;
+    if (! isempty (task))
+      status = vexa (2000, idle(j), TASK, task, "", encoding);
+    endif
     if (status == 0)
       f.state(k) = 1; f.worker(k) = idle(j); f.tries(k) += 1;
-      vexa_pool ("sent", idle(j), signature);
+      vexa_ship ("sent", box, task, idle(j));
     else
       [~, text] = vexa_strerror (status);
       f = ended (f, k, 3, {}, struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...

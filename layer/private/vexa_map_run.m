@@ -21,8 +21,8 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   endif
   queue = arrayfun (@(s) s:min (s + opts.ChunkSize - 1, n), 1:opts.ChunkSize:n, "UniformOutput", false);
   call = randi (2^31 - 1);
-  env = struct ("path", path (), "pwd", pwd ());
-  signature = [env.path pathsep() env.pwd];
+  box = vexa_ship ("open", [], fun, encoding);   # the function and constants, once per worker
+  shipped = onCleanup (@() vexa_ship ("close"));
   out = cell (n, nout);
   err = cell (n, 1);
   done = false (n, 1);
@@ -41,14 +41,15 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         queue(1) = [];
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed);
-        if (! strcmp (vexa_pool ("sent", workers(w)), signature))
-          task.env = env;
+        [box, task] = vexa_ship ("for", box, task, workers(w));
+        status = -1;
+        if (! isempty (task))
+          status = vexa (2000, workers(w), TASK, task, "", encoding);
         endif
-        status = vexa (2000, workers(w), TASK, task, "", encoding);
         if (status == 0)
           held{w} = ids;
           since(w, :) = toc (started);
-          vexa_pool ("sent", workers(w), signature);
+          vexa_ship ("sent", box, task, workers(w));
         elseif (numel (ids) > 1)
           queue = [num2cell(ids), queue];   # one by one: only the items that cannot go fail
         else

@@ -25,8 +25,9 @@ function out = vexa_pool (op, varargin)
   ##                                notifications taken (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
-  ##   vexa_pool ("sent", tid[, signature])  what the worker was last told of
-  ##                                the caller's path and folder; setting it
+  ##   vexa_pool ("sent", tid[, what])  what the worker has got (the caller's
+  ##                                path and folder, the function's key, the
+  ##                                constants' ids, as vexa_ship keeps them); setting it
   EXITED = 7190; STOP = 7199;
   persistent state;
   mlock ();
@@ -143,7 +144,7 @@ function out = vexa_pool (op, varargin)
           state.sent{k} = varargin{2};
         endif
       endif
-      out = "";
+      out = struct ("env", "", "fun", {{}}, "consts", {{}});
       if (! isempty (k) && numel (varargin) == 1)
         out = state.sent{k};
       endif

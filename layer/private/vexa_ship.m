@@ -1,0 +1,116 @@
+function [box, task] = vexa_ship (op, box, varargin)
+  ## What a worker needs once rather than with every message: the caller's
+  ## path and folder, the function with what it captured, and the values of
+  ## constants (vexa_constant) among the arguments. Each goes to a worker only
+  ## when it has not got it yet (the pool remembers what each worker got), and
+  ## is packed once per call however many workers take it.
+  ##   box = vexa_ship ("open", [], fun, encoding)
+  ##   [box, task] = vexa_ship ("for", box, task, tid)   TASK to send to TID, its
+  ##                  function and constants sent ahead; task is [] when that failed
+  ##   vexa_ship ("sent", box, task, tid)                TASK reached TID: remember it
+  ##   vexa_ship ("close")   the buffers packed since the last close are freed
+  FUN = 7108; CONSTANT = 7109;
+  persistent buffers;                      # packed for the call now running, freed at its close
+  switch (op)
+    case "open"
+      [fun, encoding] = varargin{:};
+      box = struct ("fun", fun, "key", vexa_fun_key (fun), "encoding", encoding, "buffer", 0, ...
+                    "env", [path() pathsep() pwd()], "path", path (), "pwd", pwd (), ...
+                    "const_ids", {{}}, "const_bufs", [], "packed", [], ...
+                    "captured_ids", {{}}, "captured_values", {{}});
+      [box.fun, box.captured_ids, box.captured_values] = strip_captured (fun);
+      task = [];
+    case "for"
+      [task, tid] = varargin{:};
+      sent = vexa_pool ("sent", tid);
+      if (! strcmp (sent.env, box.env))
+        task.env = struct ("path", box.path, "pwd", box.pwd);
+      endif
+      task.fun_key = box.key;
+      task = rmfield (task, "fun");
+      [task.args, ids, values] = vexa_constants ("strip", task.args);
+      ids = [ids box.captured_ids];
+      values = [values box.captured_values];
+      for j = find (! ismember (ids, sent.consts))
+        [box, ok] = ahead (box, ids{j}, tid, CONSTANT, struct ("id", ids{j}, "value", {values{j}}));
+        [buffers, box.packed] = deal ([buffers box.packed], []);
+        if (! ok), task = []; return; endif
+      endfor
+      if (! any (strcmp (sent.fun, box.key)))   # after the constants it captured
+        [box, ok] = ahead (box, 0, tid, FUN, struct ("key", box.key, "fun", box.fun));
+        [buffers, box.packed] = deal ([buffers box.packed], []);
+        if (! ok), task = []; return; endif
+      endif
+    case "sent"
+      [task, tid] = varargin{:};
+      sent = vexa_pool ("sent", tid);
+      sent.env = box.env;
+      sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];
+      sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
+      [~, ids] = vexa_constants ("strip", task.args);
+      sent.consts = unique ([sent.consts, ids, box.captured_ids]);
+      vexa_pool ("sent", tid, sent);
+    case "close"
+      for b = buffers(:)'
+        vexa (607, b);
+      endfor
+      buffers = [];
+  endswitch
+endfunction
+
+## An anonymous function's captured constants as stubs, the function made
+## anew over them, and the constants' ids and values.
+function [fun, ids, values] = strip_captured (fun)
+  ids = {}; values = {};
+  info = functions (fun);
+  if (! strcmp (info.type, "anonymous") || isempty (info.workspace))
+    return;
+  endif
+  ws = info.workspace{1};
+  names = fieldnames (ws);
+  found = false;
+  for k = 1:numel (names)
+    v = ws.(names{k});
+    if (vexa_constants ("is", v) && isfield (v, "Value"))
+      ids{end + 1} = v.VexaConstant;
+      values{end + 1} = v.Value;
+      ws.(names{k}) = struct ("VexaConstant", v.VexaConstant);
+      found = true;
+    endif
+  endfor
+  if (found)
+    fun = vexa_rebind (func2str (fun), ws);
+  endif
+endfunction
+
+## One value sent ahead to TID under TAG, from a buffer of its own packed the
+## first time (ID 0: the function's; else the constant's id).
+function [box, ok] = ahead (box, id, tid, tag, value)
+  if (isequal (id, 0))
+    buf = box.buffer;
+  else
+    k = find (strcmp (box.const_ids, id), 1);
+    buf = 0;
+    if (! isempty (k)), buf = box.const_bufs(k); endif
+  endif
+  if (buf <= 0)
+    buf = vexa (601, box.encoding);
+    previous = vexa (604, buf);
+    ok = vexa (706, value, "") == 0;
+    vexa (604, previous);                  # the caller's send buffer is current again: this one stays
+    if (! ok)
+      vexa (607, buf);
+      return;
+    endif
+    box.packed(end + 1) = buf;
+    if (isequal (id, 0))
+      box.buffer = buf;
+    else
+      box.const_ids{end + 1} = id;
+      box.const_bufs(end + 1) = buf;
+    endif
+  endif
+  previous = vexa (604, buf);
+  ok = vexa (800, tid, tag) >= 0;
+  vexa (604, previous);
+endfunction
