@@ -110,7 +110,7 @@ function varargout = vexa_cellfun (fun, varargin)
     col = reshape (out(:, j), shape);
     if (opts.UniformOutput)
       try
-        varargout{j} = cellfun (@(x) x, col);
+        varargout{j} = uniform (col);
       catch e
         error ("vexa:nonUniform", "%s", strrep (e.message, "cellfun", "vexa_cellfun"));
       end_try_catch
@@ -123,4 +123,19 @@ endfunction
 function leave (caller, autoerr)
   vexa_pool ("leave", caller);
   vexa (201, 3, autoerr);
+endfunction
+
+## cellfun's UniformOutput result of the outputs COL: at once when every one
+## is a scalar of one class (the common case), else through cellfun itself,
+## which also raises its error for the others.
+function v = uniform (col)
+  if (! isempty (col) && all (cellfun ("prodofsize", col(:)) == 1))
+    cls = class (col{1});
+    if ((isnumeric (col{1}) || islogical (col{1}) || ischar (col{1})) && all (cellfun ("isclass", col(:), cls)) ...
+        && ! any (cellfun ("issparse", col(:))))
+      v = reshape ([col{:}], size (col));
+      return;
+    endif
+  endif
+  v = cellfun (@(x) x, col);
 endfunction

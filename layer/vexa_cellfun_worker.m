@@ -113,30 +113,23 @@ function run_items (m, parent, RESULT)
   stream = isfield (m, "stream") && m.stream;   # each item's result at once: timed one by one
   out = cell (n, m.nout);
   err = cell (n, 1);
-  txt = cell (n, 1);
   if (isempty (m.args))
     m.args = cell (n, 0);                 # no inputs (an empty cell may arrive as 0-by-0)
   endif
-  call = "[out{k, :}] = m.fun (m.args{k, :});";
-  if (m.nout == 0)
-    call = "m.fun (m.args{k, :});";        # a future of no outputs
-  endif
   seeded = isfield (m, "seed") && ! isempty (m.seed);
-  for k = 1:n
-    if (seeded)
-      vexa_worker_seed ([m.seed(:)' m.ids(k)]);
-    endif
-    try
-      txt{k} = evalc (call);
-    catch e
-      err{k} = struct ("message", e.message, "identifier", e.identifier);
-    end_try_catch
-    if (stream)
-      send_result (m, parent, RESULT, m.ids(k), out(k, :), err(k), txt(k));
-    endif
-  endfor
-  if (! stream)
-    send_result (m, parent, RESULT, m.ids, out, err, txt);
+  ## What the items print is captured once for all of them (once each when
+  ## their results go one by one): capturing is a cost of its own.
+  item = ["if (seeded), vexa_worker_seed ([m.seed(:)' m.ids(k)]); endif\n" ...
+          "try\n" merge(m.nout == 0, "m.fun (m.args{k, :});", "[out{k, :}] = m.fun (m.args{k, :});") "\n" ...
+          "catch e\nerr{k} = struct ('message', e.message, 'identifier', e.identifier);\nend_try_catch\n"];
+  if (stream)
+    for k = 1:n
+      txt = evalc (item);
+      send_result (m, parent, RESULT, m.ids(k), out(k, :), err(k), {txt});
+    endfor
+  else
+    txt = evalc (["for k = 1:n\n" item "endfor\n"]);
+    send_result (m, parent, RESULT, m.ids, out, err, {txt});
   endif
 endfunction
 

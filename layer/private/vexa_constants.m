@@ -12,7 +12,7 @@ function varargout = vexa_constants (op, varargin)
     case "strip"
       args = varargin{1};
       ids = {}; values = {};
-      for k = 1:numel (args)
+      for k = find (cellfun ("isclass", args, "struct"))(:)'   # the quick test first: most items hold none
         v = args{k};
         if (isstruct (v) && isscalar (v) && isfield (v, "VexaConstant") && isfield (v, "Value"))
           if (! any (strcmp (ids, v.VexaConstant)))
@@ -25,7 +25,7 @@ function varargout = vexa_constants (op, varargin)
       varargout = {args, ids, values};
     case "restore"
       [args, ids, values] = varargin{:};
-      for k = 1:numel (args)
+      for k = find (cellfun ("isclass", args, "struct"))(:)'
         v = args{k};
         if (isstruct (v) && isscalar (v) && isfield (v, "VexaConstant") && ! isfield (v, "Value"))
           j = find (strcmp (ids, v.VexaConstant), 1);

@@ -3,7 +3,7 @@ function key = vexa_fun_key (fun)
   ## worker that has it need not get it again: its text, and for each
   ## captured value its class, size and a digest of its data (a constant by
   ## its id). A value that cannot be told cheaply (a cell, a structure, more
-  ## than a megabyte of data) makes the key one of this call alone.
+  ## than 256 MB of data) makes the key one of this call alone.
   persistent calls;
   if (isempty (calls)), calls = 0; endif
   info = functions (fun);
@@ -25,7 +25,7 @@ function key = vexa_fun_key (fun)
       if (iscomplex (data)), data = [real(data); imag(data)]; endif
       if (islogical (data) || ischar (data)), data = uint8 (data); endif
       bytes += numel (data) * sizeof (data(1:min (end, 1)));
-      ok = bytes <= 2^20;
+      ok = bytes <= 2^28;
     endif
     if (! ok)
       calls += 1;

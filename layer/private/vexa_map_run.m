@@ -15,11 +15,14 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   here = vexa (406, vexa (400));
   suspect = [];                         # hosts of workers over their time: none started there
   timed = ! isempty (opts.Timeout);
-  if (isempty (opts.ChunkSize))
-    opts.ChunkSize = max (1, min (64, floor (n / (4 * nworkers))));
-    if (timed), opts.ChunkSize = 1; endif
-  endif
-  queue = arrayfun (@(s) s:min (s + opts.ChunkSize - 1, n), 1:opts.ChunkSize:n, "UniformOutput", false);
+  ## Items go in chunks sized from the measured time of an item (about
+  ## CHUNK_SECONDS of work a message, and no more than an even share of
+  ## what is left), unless ChunkSize fixes them; with a Timeout, one by one.
+  CHUNK_SECONDS = 0.05;
+  fixed = opts.ChunkSize;
+  if (isempty (fixed) && timed), fixed = 1; endif
+  item_time = [];                        # seconds per item, as measured so far
+  queue = {1:n};
   call = randi (2^31 - 1);
   box = vexa_ship ("open", [], fun, encoding);   # the function and constants, once per worker
   shipped = onCleanup (@() vexa_ship ("close"));
@@ -37,8 +40,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     ## Hand out to every free worker.
     for w = 1:numel (workers)
       if (isempty (held{w}) && ! isempty (queue))
-        ids = queue{1};
-        queue(1) = [];
+        [ids, queue] = next_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers));
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed);
         [box, task] = vexa_ship ("for", box, task, workers(w));
@@ -87,7 +89,11 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         fputs (stdout, m.txt);
       endif
       bad = min ([bad; ids(! cellfun (@isempty, m.err(:)'))(:)]);
-      held{w} = setdiff (held{w}, ids, "stable");
+      if (! timed)                          # its whole chunk, in this time
+        per = (toc (started) - since(w, 1)) / numel (ids);
+        item_time = merge (isempty (item_time), per, (item_time + per) / 2);
+      endif
+      held{w} = held{w}(! vexa_in (held{w}, ids));
       since(w, 1) = toc (started);          # its next item starts now
     endfor
     ## cellfun stops at the first item that fails: without a handler that
@@ -166,4 +172,26 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
   endif
   vexa_pool ("release");
+endfunction
+
+## The next items for a free worker: from the front of the queue, as many as
+## FIXED, else as take about SECONDS by the measured item time (16 before
+## any is measured), at most an even share of the items left.
+function [ids, queue] = next_chunk (queue, fixed, item_time, seconds, nworkers)
+  front = queue{1};
+  if (! isempty (fixed))
+    c = fixed;
+  elseif (isempty (item_time))
+    c = 16;
+  else
+    c = round (seconds / max (item_time, 1e-6));
+  endif
+  left = sum (cellfun ("numel", queue));
+  c = max (1, min ([c, ceil(left / nworkers), numel(front)]));
+  ids = front(1:c);
+  if (c == numel (front))
+    queue(1) = [];
+  else
+    queue{1} = front(c + 1:end);
+  endif
 endfunction
