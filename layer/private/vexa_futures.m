@@ -28,7 +28,9 @@ function varargout = vexa_futures (op, varargin)
       k = numel (f.id) + 1;
       f.id(k) = f.next; f.state(k) = 0; f.worker(k) = 0; f.tries(k) = 0; f.given(k) = false;
       f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.out{k} = {}; f.err{k} = [];
-      f = pump (f, [], -1, TASK, FUTURE);   # handed out when a worker is free, nothing waited for
+      if (numel (f.workers) > sum (f.state == 1) || numel (f.workers) < nproc ())
+        f = pump (f, [], -1, TASK, FUTURE);   # handed out to a free worker, nothing waited for
+      endif
       varargout{1} = f.next;
     case "pump"
       [ids, seconds] = varargin{:};
