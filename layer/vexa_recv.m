@@ -23,9 +23,19 @@ function [value, src, tag] = vexa_recv (tid, tag, timeout)
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = Inf; endif
-  vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", tag, "TIMEOUT", "seconds", timeout);
+  ## The usual call passes at once; anything else gets vexa_args' verdict.
+  if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
+         && isnumeric (tag) && isscalar (tag) && isreal (tag) && tag == fix (tag) ...
+         && isnumeric (timeout) && isscalar (timeout) && isreal (timeout) && timeout >= 0))
+    vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", tag, "TIMEOUT", "seconds", timeout);
+  endif
   want = tag;
-  [value, ~, status, src, tag] = vexa (2001, tid, want, merge (timeout == Inf, -1, timeout));
+  if (timeout == Inf), timeout = -1; endif
+  if (nargout < 2)                      # the gateway makes only the outputs asked for
+    [value, ~, status] = vexa (2001, tid, want, timeout);
+  else
+    [value, ~, status, src, tag] = vexa (2001, tid, want, timeout);
+  endif
   if (status == 1)
     error ("vexa:timeout", "vexa_recv: no message (from %s, tag %d) within %g s; is the sender running (vexa_tasks)?", ...
            tid_text (tid), want, timeout);

@@ -24,12 +24,19 @@ function vexa_send (tid, tag, value, varargin)
   if (nargin < 3)
     print_usage ();
   endif
-  vexa_args ("vexa_send", "TID", "tids", tid, "TAG", "tag", tag);
+  ## The usual call passes at once; anything else gets vexa_args' verdict.
+  if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
+         && isnumeric (tag) && isscalar (tag) && isreal (tag) && tag == fix (tag)))
+    vexa_args ("vexa_send", "TID", "tids", tid, "TAG", "tag", tag);
+  endif
   if (isempty (tid))
     error ("vexa:badArgument", "vexa_send: TID is empty: name the task to send to (vexa_mcast sends to a list)");
   endif
   encoding = encoding_option (varargin);
-  vexa_check (vexa (2000, tid, tag, value, "", encoding), sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");
+  status = vexa (2000, tid, tag, value, "", encoding);
+  if (status != 0)
+    vexa_check (status, sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");
+  endif
 endfunction
 
 function encoding = encoding_option (opts)
