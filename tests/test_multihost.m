@@ -99,6 +99,15 @@ pool = vexa_pool_workers();
 check(~any(arrayfun(@(t) vexa(406, t), pool) == host3), 'and no worker of the pool is left on the lost host');
 vexa_pool_close();
 
+% An SPMD block whose ranks the virtual machine places over its hosts: its
+% collectives give what they give on one host.
+r = vexa_spmd(@() {gethostname(), vexa_allreduce(vexa_rank(), @plus), vexa_gather(vexa_rank() * 10), ...
+                   vexa_bcast(vexa_rank() + 100, 2)}, 6);
+on = unique(cellfun(@(x) x{1}, r, 'UniformOutput', false));
+check(numel(on) >= 2 && all(cellfun(@(x) x{2} == 21 && x{4} == 102, r)) && isequal(r{1}{3}, num2cell(10 * (1:6))), ...
+      sprintf('an SPMD block with ranks on %d hosts (%s): its collectives are right', numel(on), strjoin(on, ', ')));
+vexa_pool_close();
+
 % A host whose daemon is killed (SIGKILL) while its workers compute. The
 % daemons give such a host up only minutes later; with a Timeout the map
 % moves the lost items to the other host at once and starts no worker on the
