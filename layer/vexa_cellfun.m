@@ -23,8 +23,10 @@
 ## Options:
 ## @table @asis
 ## @item @qcode{"Workers"}
-## How many workers (default: the number of processors here, at most the
-## number of items).
+## How many workers (default: the sum over the hosts of the workers each
+## takes, at most the number of items). A host takes as many as it is given in
+## a SLURM allocation, else as @qcode{"WorkersPerHost"} of @code{vexa_start}
+## says, else as many as this machine has processors.
 ## @item @qcode{"UniformOutput"}
 ## As for @code{cellfun} (default true).
 ## @item @qcode{"ErrorHandler"}
@@ -55,6 +57,12 @@
 ## @code{rande}, @code{randg}, @code{randp}), so its numbers are the same for
 ## any number of workers, any chunk size and any retry; another seed gives
 ## other numbers.
+## @item @qcode{"AttachedFiles"}
+## A cell array of files (function files, data): each worker gets them, into
+## a folder of its own at the front of its path (removed when it ends),
+## before its first item, for hosts that do not share this one's folders.
+## The named function @var{fun}'s own file goes by itself, written only where
+## a worker cannot see that function.
 ## @end table
 ##
 ## @example

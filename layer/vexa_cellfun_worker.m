@@ -14,12 +14,13 @@
 ## @end deftypefn
 
 function vexa_cellfun_worker ()
-  TASK = 7102; FUN = 7108; CONSTANT = 7109; PARENT_GONE = 7198; STOP = 7199;
+  TASK = 7102; FUN = 7108; CONSTANT = 7109; FILES = 7110; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
+  files_gone = onCleanup (@() vexa_worker_files ("remove"));
   vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
   ## What came ahead of the tasks: the last functions, the constants.
   kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}), "const_ids", {{}}, ...
-                 "const_values", {{}}, "shipped", 0);
+                 "const_values", {{}}, "shipped", 0, "files", "", "pending", []);
   while (true)
     buf = vexa (801, -1, -1);
     if (buf <= 0)
@@ -31,7 +32,7 @@ function vexa_cellfun_worker ()
       if (who == parent), break; endif
       continue;
     endif
-    if (src != parent || ! any (tag == [TASK STOP FUN CONSTANT]))
+    if (src != parent || ! any (tag == [TASK STOP FUN CONSTANT FILES]))
       continue;                           # a word to check on it, or not for this worker
     endif
     if (tag == STOP)
@@ -51,8 +52,11 @@ function vexa_cellfun_worker ()
 endfunction
 
 function kept = take (m, tag, kept, parent)
-  RESULT = 7103; FUN = 7108; CONSTANT = 7109;
-  if (tag == FUN)
+  RESULT = 7103; FUN = 7108; CONSTANT = 7109; FILES = 7110;
+  if (tag == FILES)
+    kept.pending = m;                       # written once the caller's path is here
+    return;
+  elseif (tag == FUN)
     m.fun = vexa_worker_constants (m.fun, kept.const_ids, kept.const_values);
     rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
     kept.funs = [struct("key", m.key, "fun", m.fun), reshape(rest, 1, [])];
@@ -77,7 +81,23 @@ function kept = take (m, tag, kept, parent)
   m.args = vexa_constants ("restore", m.args, kept.const_ids, kept.const_values);
   if (! isequal (m.call, kept.call))
     vexa_worker_follow (m);
+    if (! isempty (kept.files))
+      addpath (kept.files);               # the caller's path came: the attached files stay in front
+    endif
     kept.call = m.call;
+  endif
+  if (! isempty (kept.pending))
+    try
+      folder = vexa_worker_files (kept.pending);
+      if (! isempty (folder)), kept.files = folder; endif
+      name = func2str (m.fun);
+      if (name(1) != "@")
+        m.fun = str2func (name);          # a function that only now has a file here
+      endif
+    catch e                               # the items say what is missing, if anything
+      fprintf (stderr, "vexa_cellfun_worker: the attached files: %s\n", e.message);
+    end_try_catch
+    kept.pending = [];
   endif
   if (isfield (m, "spmd"))
     run_block (m, parent);

@@ -1,5 +1,6 @@
 ## -*- texinfo -*-
-## @deftypefn {} {@var{f} =} vexa_parfeval (@var{fun}, @var{nout}, @var{x1}, @dots{})
+## @deftypefn  {} {@var{f} =} vexa_parfeval (@var{fun}, @var{nout}, @var{x1}, @dots{})
+## @deftypefnx {} {@var{f} =} vexa_parfeval (@dots{}, "AttachedFiles", @var{files})
 ## Queue @code{@var{fun} (@var{x1}, @dots{})} with @var{nout} outputs on a
 ## worker of the pool (the one @code{vexa_cellfun} uses, started if needed)
 ## and return at once. The future @var{f} is a value: futures go in arrays,
@@ -8,6 +9,8 @@
 ## @code{vexa_wait} waits for several and @code{vexa_cancel} cancels them.
 ## A future whose worker dies is run once more on another, then fails with
 ## @code{vexa:workerDied}; closing the pool cancels the futures not ended.
+## The last two arguments @qcode{"AttachedFiles"}, @var{files} send files
+## to the workers first, as for @code{vexa_cellfun}.
 ##
 ## @example
 ## @group
@@ -36,5 +39,7 @@ function f = vexa_parfeval (fun, nout, varargin)
   if (! (isnumeric (nout) && isscalar (nout) && isreal (nout) && nout >= 0 && nout == fix (nout)))
     error ("vexa:badArgument", "vexa_parfeval: NOUT must be a whole number of outputs, 0 or more");
   endif
-  f = struct ("ID", vexa_futures ("submit", fun, nout, varargin));
+  [args, list] = vexa_attached_option (varargin);
+  files = vexa_attached ("vexa_parfeval", list, fun);
+  f = struct ("ID", vexa_futures ("submit", fun, nout, args, files));
 endfunction

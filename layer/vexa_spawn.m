@@ -1,6 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{tids} =} vexa_spawn (@var{n}, @var{target})
 ## @deftypefnx {} {@var{tids} =} vexa_spawn (@dots{}, "Hosts", @var{names})
+## @deftypefnx {} {@var{tids} =} vexa_spawn (@dots{}, "AttachedFiles", @var{files})
 ## Start @var{n} Octave workers, each running @var{target}, and return their
 ## task ids once all of them have joined the virtual machine.
 ##
@@ -8,10 +9,15 @@
 ## path of a script. The workers get this Octave's path and working folder,
 ## write no core file, and leave the virtual machine when @var{target} ends.
 ## With @qcode{"Hosts"} (a cell array of host names) the workers are spread
-## over those hosts, else the daemon places them.
+## over those hosts, else the daemon places them. With
+## @qcode{"AttachedFiles"} (a cell array of files) each worker gets the files
+## (and the target's own file, where it cannot see it) into a folder of its
+## own at the front of its path before @var{target} starts; for hosts that
+## do not share this one's folders.
 ##
 ## A worker that ends before it joins makes the call fail at once
-## (identifier @code{vexa:spawnFailed}) with that worker's own error text.
+## (identifier @code{vexa:spawnFailed}) with that worker's own error text,
+## also from another host.
 ##
 ## @example
 ## @group
@@ -32,10 +38,13 @@ function tids = vexa_spawn (n, target, varargin)
   endif
   vexa_need_daemon ("vexa_spawn");
   hosts = {};
+  list = {};
   for k = 1:2:numel (varargin)
     if (strcmpi (varargin{k}, "Hosts"))
       hosts = varargin{k + 1};
       if (ischar (hosts)), hosts = cellstr (hosts); endif
+    elseif (strcmpi (varargin{k}, "AttachedFiles"))
+      list = varargin{k + 1};
     else
       error ("vexa:badArgument", "vexa_spawn: unknown option '%s'", varargin{k});
     endif
@@ -43,15 +52,23 @@ function tids = vexa_spawn (n, target, varargin)
   if (any (target == " "))
     error ("vexa:badArgument", "vexa_spawn: TARGET must not hold blanks (PVM cuts arguments there)");
   endif
+  files = struct ("key", "");
+  if (! isempty (list))
+    own = [];
+    if (isvarname (target)), own = str2func (target); endif
+    files = vexa_attached ("vexa_spawn", list, own);
+  endif
   octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
   boot = fullfile (fileparts (mfilename ("fullpath")), "vexa_worker_boot.m");
   ## The workers start in $HOME with the daemon's environment: they get this
   ## Octave's path and folder through exported variables.
   setenv ("VEXA_WORKER_PATH", path ());
   setenv ("VEXA_WORKER_DIR", pwd ());
+  setenv ("VEXA_WORKER_FILES", merge (isempty (files.key), "", "1"));   # the boot waits for them
   vexa (301, "VEXA_WORKER_PATH");
   vexa (301, "VEXA_WORKER_DIR");
-  unset = onCleanup (@() cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR"}));  # not for programs run from here
+  vexa (301, "VEXA_WORKER_FILES");
+  unset = onCleanup (@() cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR", "VEXA_WORKER_FILES"}));  # not for programs run from here
   ## One 306 per host, each for that host's share of the workers.
   if (isempty (hosts))
     groups = {""}; counts = n;
@@ -67,7 +84,9 @@ function tids = vexa_spawn (n, target, varargin)
     args = char ("--norc", "--no-window-system", "-q", boot, target, errdir);
     [s, started] = vexa (306, octave, args, ! isempty (groups{g}), groups{g}, counts(g));
     tids = [tids; started(started > 0)];
-    if (s == counts(g) && all (started > 0))
+    far = "";
+    ## A worker that failed on another host may have joined to say so.
+    if (s == counts(g) && all (started > 0) && isempty (far = far_error (errdir, groups{g}, 0)))
       continue;
     endif
     for t = tids'
@@ -77,15 +96,39 @@ function tids = vexa_spawn (n, target, varargin)
     files = dir (fullfile (errdir, "*.err"));
     if (! isempty (files))
       text = fileread (fullfile (errdir, files(1).name));
+    elseif (! isempty (far) || ! isempty (far = far_error (errdir, groups{g}, 5)))
+      text = far;
     elseif (s < 0)
       [~, why] = vexa_strerror (started(1));
       text = sprintf ("PVM could not start it: %s", why);
     else
-      text = "it ended before it joined (see its output with vexa(303, 1) before spawning, or the daemon's log /tmp/pvml.*)";
+      text = "it ended before it joined (see its output with vexa(303, 1) before spawning, or the daemon's log /tmp/pvml.* of its host)";
     endif
     error ("vexa:spawnFailed", "vexa_spawn: a worker on %s failed: %s", ...
            merge (isempty (groups{g}), "this virtual machine", groups{g}), strtrim (text));
   endfor
+  if (! isempty (files.key))
+    for t = tids'
+      vexa (2000, t, 7110, rmfield (files, "key"));   # FILES: what the boot waits for
+    endfor
+  endif
+endfunction
+
+## What a worker that failed on another host sent (its spawn named by the
+## error folder, its host the one asked for), waited for SECONDS at most.
+function text = far_error (errdir, host, seconds)
+  SPAWN_ERROR = 7196;
+  text = "";
+  waiting = tic ();
+  do
+    [report, ~, status, src] = vexa (2001, -1, SPAWN_ERROR, min (seconds, 0.2));
+    if (status == 0 && isstruct (report) && isscalar (report) && isfield (report, "spawn") ...
+        && isequal (report.spawn, errdir) && ischar (report.message) && ischar (report.host) ...
+        && (isempty (host) || any (vexa (406, src) == [vexa_hosts()(strcmp ({vexa_hosts().name}, host)).tid])))
+      text = sprintf ("%s (on %s)", report.message, report.host);
+      return;
+    endif
+  until (toc (waiting) >= seconds)
 endfunction
 
 function confirm_and_remove (folder)

@@ -1,5 +1,6 @@
 ## -*- texinfo -*-
-## @deftypefn {} {@var{r} =} vexa_spmd (@var{fun}, @var{n}, @var{x1}, @dots{})
+## @deftypefn  {} {@var{r} =} vexa_spmd (@var{fun}, @var{n}, @var{x1}, @dots{})
+## @deftypefnx {} {@var{r} =} vexa_spmd (@dots{}, "AttachedFiles", @var{files})
 ## Run @code{@var{fun} (@var{x1}, @dots{})} on @var{n} workers of the pool at
 ## once, as ranks 1 to @var{n}, and give a 1-by-@var{n} cell of each rank's
 ## output. Inside, @code{vexa_rank}, @code{vexa_size}, @code{vexa_barrier},
@@ -13,6 +14,8 @@
 ## (those that do not within seconds have their workers killed and
 ## replaced), and the error is raised here with its identifier, its message
 ## and its rank. A rank whose worker ends raises @code{vexa:workerDied}.
+## The last two arguments @qcode{"AttachedFiles"}, @var{files} send files
+## to the workers first, as for @code{vexa_cellfun}.
 ##
 ## @example
 ## @group
@@ -36,6 +39,8 @@ function r = vexa_spmd (fun, n, varargin)
   if (! (isnumeric (n) && isscalar (n) && isreal (n) && n >= 1 && n == fix (n)))
     error ("vexa:badArgument", "vexa_spmd: N must be a whole number of ranks, 1 or more");
   endif
+  [varargin, list] = vexa_attached_option (varargin);
+  files = vexa_attached ("vexa_spmd", list, fun);
   if (! vexa_member ())
     vexa_start ();
   endif
@@ -51,7 +56,7 @@ function r = vexa_spmd (fun, n, varargin)
   me = vexa (400);
   [~, ~, narch] = vexa (404);
   encoding = merge (narch == 1, 2, 0);     # in place where every host is of one architecture
-  box = vexa_ship ("open", [], fun, 0);
+  box = vexa_ship ("open", [], fun, 0, files);
   shipped = onCleanup (@() vexa_ship ("close"));
   for k = 1:n
     task = struct ("call", key, "ids", k, "fun", fun, "args", {varargin}, "nout", 1, "encoding", 0, ...

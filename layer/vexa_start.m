@@ -2,12 +2,27 @@
 ## @deftypefn  {} {@var{tid} =} vexa_start ()
 ## @deftypefnx {} {@var{tid} =} vexa_start (@var{hosts})
 ## @deftypefnx {} {@var{tid} =} vexa_start (@dots{}, "Persist", @var{tf})
+## @deftypefnx {} {@var{tid} =} vexa_start (@dots{}, "Launcher", @var{how})
+## @deftypefnx {} {@var{tid} =} vexa_start (@dots{}, "WorkersPerHost", @var{n})
 ## Join the running virtual machine, or start one, and return this task's id.
 ##
 ## When no daemon answers, the default host file is written (with the lines
 ## of @var{hosts}, a cell array of host names or host-file lines, when given)
 ## and a daemon is started from it; the call returns once the hosts are
 ## added. When a daemon runs, @var{hosts} not yet in it are added.
+##
+## Inside a SLURM job (@env{SLURM_JOB_ID} set) and without @var{hosts}, the
+## hosts are the job's nodes (@env{SLURM_JOB_NODELIST}, as
+## @code{scontrol show hostnames} expands it), and each takes as many pool
+## workers as the job gives it tasks (@env{SLURM_NTASKS_PER_NODE}, else its
+## CPUs); when the job ends or is cancelled, its daemons and workers end.
+## @qcode{"Launcher"} says how the daemons of the other hosts are started:
+## @qcode{"ssh"} (PVM's remote shell, @env{PVM_RSH}), @qcode{"srun"} (a job
+## step on each node, for clusters that allow no ssh between nodes) or
+## @qcode{"auto"} (the default: ssh where a login to a node works without a
+## password, else srun inside a job). @qcode{"WorkersPerHost"} sets the
+## workers each host takes by hand (default: as many as this machine has
+## processors, outside a job).
 ##
 ## A virtual machine started here ends when this Octave exits, unless other
 ## programs are enrolled in it then, or it was started with
@@ -32,31 +47,22 @@
 ## @end deftypefn
 
 function tid = vexa_start (varargin)
-  hosts = {};
-  persist = false;
-  args = varargin;
-  if (! isempty (args) && ! (ischar (args{1}) && strcmpi (args{1}, "Persist")))
-    hosts = args{1};
-    args(1) = [];
-  endif
-  for k = 1:2:numel (args)
-    if (! (ischar (args{k}) && strcmpi (args{k}, "Persist") && k < numel (args)))
-      error ("vexa:badArgument", "vexa_start: the only option is \"Persist\", true or false");
-    endif
-    persist = args{k + 1};
-    if (! ((islogical (persist) || isnumeric (persist)) && isscalar (persist) && ! isnan (persist)))
-      error ("vexa:badArgument", "vexa_start: Persist must be true or false");
-    endif
-  endfor
-  if (ischar (hosts))
-    hosts = cellstr (hosts);
-  endif
-  if (! iscellstr (hosts))
-    error ("vexa:badArgument", "vexa_start: HOSTS must be a cell array of host names");
-  endif
+  [hosts, opts] = parse (varargin);
   if (geteuid () == 0 && isempty (getenv ("PVM_ALLOW_ROOT")))
     error ("vexa:root", ["vexa_start: PVM does not run as root: set PVM_ALLOW_ROOT ", ...
                          "(setenv (\"PVM_ALLOW_ROOT\", \"1\")) or run Octave as an ordinary user"]);
+  endif
+  job = vexa_allocation ();
+  if (strcmp (opts.Launcher, "srun") && ! job.inside)
+    error ("vexa:badArgument", "vexa_start: the srun launcher works inside a SLURM job only (SLURM_JOB_ID is not set)");
+  endif
+  if (job.inside && isempty (hosts))
+    hosts = job.hosts(! strcmp (job.hosts, gethostname ()));
+  endif
+  if (! isempty (opts.WorkersPerHost))
+    vexa_workers_plan ("set", {}, zeros (1, 0), opts.WorkersPerHost);
+  elseif (job.inside)
+    vexa_workers_plan ("set", job.hosts, job.per_host, min (job.per_host));
   endif
   vexa (201, 3, 0);                     # PvmAutoErr off: the statuses speak
   vexa_temp_dir ();
@@ -76,12 +82,54 @@ function tid = vexa_start (varargin)
     endif
     return;
   endif
+  if (! isempty (hosts) && ! strcmp (opts.Launcher, "ssh"))
+    vexa_launcher (opts.Launcher, job, hosts);
+  endif
   vexa_check (vexa (106, char (hosts{:})), "writing the default host file (106)", "vexa:noDaemon");
   vexa_check (vexa (105, "d", 1), "starting the daemon (105)", "vexa:noDaemon");
   vexa_pool ("forget");                 # ids of an earlier machine would name this one's tasks
   tid = vexa (400);
   vexa (201, 3, 0);
-  if (! persist)
+  if (! opts.Persist)
     atexit ("vexa_at_exit");
+  endif
+endfunction
+
+function [hosts, opts] = parse (args)
+  hosts = {};
+  opts = struct ("Persist", false, "Launcher", "auto", "WorkersPerHost", []);
+  names = fieldnames (opts);
+  if (! isempty (args) && ! (ischar (args{1}) && any (strcmpi (args{1}, names))))
+    hosts = args{1};
+    args(1) = [];
+  endif
+  if (mod (numel (args), 2))
+    error ("vexa:badArgument", "vexa_start: options come as NAME, VALUE pairs (%s)", strjoin (names', ", "));
+  endif
+  for k = 1:2:numel (args)
+    name = names(strcmpi (args{k}, names));
+    if (! ischar (args{k}) || isempty (name))
+      error ("vexa:badArgument", "vexa_start: the options are %s", strjoin (names', ", "));
+    endif
+    opts.(name{1}) = args{k + 1};
+  endfor
+  p = opts.Persist;
+  if (! ((islogical (p) || isnumeric (p)) && isscalar (p) && ! isnan (p)))
+    error ("vexa:badArgument", "vexa_start: Persist must be true or false");
+  endif
+  opts.Persist = logical (p);
+  if (! (ischar (opts.Launcher) && any (strcmpi (opts.Launcher, {"auto", "srun", "ssh"}))))
+    error ("vexa:badArgument", "vexa_start: Launcher must be \"auto\", \"srun\" or \"ssh\"");
+  endif
+  opts.Launcher = lower (opts.Launcher);
+  w = opts.WorkersPerHost;
+  if (! (isempty (w) || (isnumeric (w) && isscalar (w) && isreal (w) && w >= 1 && w == fix (w))))
+    error ("vexa:badArgument", "vexa_start: WorkersPerHost must be a whole number, 1 or more");
+  endif
+  if (ischar (hosts))
+    hosts = cellstr (hosts);
+  endif
+  if (! iscellstr (hosts))
+    error ("vexa:badArgument", "vexa_start: HOSTS must be a cell array of host names");
   endif
 endfunction

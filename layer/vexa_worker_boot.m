@@ -1,7 +1,9 @@
 ## The script every worker started by vexa_spawn runs first: this Octave's
 ## path and folder from the spawning one, then the target. An error before
 ## the worker joined goes into the folder the spawner named (the spawner
-## shows it); one after goes to the standard error, which the daemon logs.
+## shows it); on another host, where that folder is not, it is sent to the
+## spawner (tag 7196, with the folder's name, which the spawner checks). One
+## after goes to the standard error, which the daemon logs.
 crash_dumps_octave_core (false);       # a halt ends workers with SIGTERM: no core file in $HOME
 vexa_boot_args = argv ();
 vexa_boot_errdir = vexa_boot_args{end};
@@ -14,12 +16,23 @@ try
   if (isfolder (getenv ("VEXA_WORKER_DIR")))
     cd (getenv ("VEXA_WORKER_DIR"));
   endif
-  if (isempty (which (vexa_boot_target)) && exist (vexa_boot_target, "file") != 2)
+  vexa_boot_files = ! isempty (getenv ("VEXA_WORKER_FILES"));
+  if (! vexa_boot_files && isempty (which (vexa_boot_target)) && exist (vexa_boot_target, "file") != 2)
     error ("vexa:spawnFailed", "'%s' is no function or script on this worker's path", vexa_boot_target);
   endif
   vexa (201, 3, 0);
   vexa_temp_dir ();                    # for the images of handles among items and results
   vexa_boot_joined = vexa (400) > 0;
+  if (vexa_boot_files)                 # the attached files come from the spawner once all joined
+    [vexa_boot_m, ~, vexa_boot_status] = vexa (2001, vexa (401), 7110, 120);
+    if (vexa_boot_status != 0)
+      error ("vexa:spawnFailed", "the attached files did not come from the spawner within 120 s");
+    endif
+    vexa_worker_files (vexa_boot_m);
+    if (isempty (which (vexa_boot_target)) && exist (vexa_boot_target, "file") != 2)
+      error ("vexa:spawnFailed", "'%s' is no function or script on this worker's path", vexa_boot_target);
+    endif
+  endif
   if (exist (vexa_boot_target, "file") == 2 && any (vexa_boot_target == filesep ()))
     run (vexa_boot_target);
   else
@@ -29,6 +42,13 @@ catch vexa_boot_err
   vexa_boot_fid = -1;
   if (! vexa_boot_joined && isfolder (vexa_boot_errdir))
     vexa_boot_fid = fopen (fullfile (vexa_boot_errdir, sprintf ("%d.err", getpid ())), "w");
+  elseif (! vexa_boot_joined && exist ("vexa") == 3)
+    try
+      vexa_boot_joined = vexa (400) > 0;
+      vexa (2000, vexa (401), 7196, struct ("spawn", vexa_boot_errdir, "host", gethostname (), ...
+                                            "message", vexa_boot_err.message));
+    catch
+    end_try_catch
   endif
   if (vexa_boot_fid < 0)
     vexa_boot_fid = stderr;
@@ -38,6 +58,7 @@ catch vexa_boot_err
     fclose (vexa_boot_fid);
   endif
 end_try_catch
+vexa_worker_files ("remove");
 if (vexa_boot_joined)
   vexa (305);                          # leaving enrols a task that never joined
 endif

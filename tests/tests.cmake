@@ -55,3 +55,9 @@ set_tests_properties(test_multihost PROPERTIES TIMEOUT 1200 FAIL_REGULAR_EXPRESS
 # The source folders include only the layers below them.
 add_test(NAME test_layers COMMAND ${CMAKE_SOURCE_DIR}/tests/check_layers.sh)
 set_tests_properties(test_layers PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL ")
+
+# The bed's hosts as SLURM nodes (slurmctld, a slurmd each, munge); skipped
+# (exit 77) where the bed cannot be made.
+add_test(NAME test_slurm COMMAND ${CMAKE_SOURCE_DIR}/tests/multihost/run_slurm.sh
+         ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_slurm.m)
+set_tests_properties(test_slurm PROPERTIES TIMEOUT 1200 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS slurm)

@@ -23,12 +23,12 @@ function varargout = vexa_futures (op, varargin)
   endif
   switch (op)
     case "submit"
-      [fun, nout, args] = varargin{:};
+      [fun, nout, args, files] = varargin{:};
       f.next += 1;
       k = numel (f.id) + 1;
       f.id(k) = f.next; f.state(k) = 0; f.worker(k) = 0; f.tries(k) = 0; f.given(k) = false;
-      f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.out{k} = {}; f.err{k} = [];
-      if (numel (f.workers) > sum (f.state == 1) || numel (f.workers) < nproc ())
+      f.fun{k} = fun; f.args{k} = args; f.files{k} = files; f.nout(k) = nout; f.out{k} = {}; f.err{k} = [];
+      if (numel (f.workers) > sum (f.state == 1) || numel (f.workers) < vexa_workers_plan ("total", {}))
         f = pump (f, [], -1, TASK, FUTURE);   # handed out to a free worker, nothing waited for
       endif
       varargout{1} = f.next;
@@ -73,7 +73,7 @@ endfunction
 
 function f = fresh ()
   f = struct ("next", 0, "id", [], "state", [], "worker", [], "tries", [], "given", false (1, 0), ...
-              "fun", {{}}, "args", {{}}, "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
+              "fun", {{}}, "args", {{}}, "files", {{}}, "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
               "key", randi (2^31 - 1), "encoding", [], "base", 0);
 endfunction
 
@@ -95,7 +95,7 @@ endfunction
 
 function f = ended (f, k, state, out, err)
   f.state(k) = state; f.out{k} = out; f.err{k} = err;
-  f.fun{k} = []; f.args{k} = {};           # what it ran on goes
+  f.fun{k} = []; f.args{k} = {}; f.files{k} = [];   # what it ran on goes
   f.worker(k) = 0;
 endfunction
 
@@ -143,8 +143,9 @@ function f = hand_out (f, TASK, FUTURE)
     return;
   endif
   f.workers = f.workers(vexa_in (f.workers, vexa_pool ("list")));
-  if (isempty (f.workers) || numel (f.workers) < min (nproc (), numel (queued) + sum (f.state == 1)))
-    f.workers = vexa_pool ("get", max (numel (f.workers), min (nproc (), numel (queued) + sum (f.state == 1))), {});
+  want = min (vexa_workers_plan ("total", {}), numel (queued) + sum (f.state == 1));
+  if (isempty (f.workers) || numel (f.workers) < want)
+    f.workers = vexa_pool ("get", max (numel (f.workers), want), {});
   endif
   if (isempty (f.encoding))
     [~, ~, narch] = vexa (404);
@@ -158,8 +159,8 @@ function f = hand_out (f, TASK, FUTURE)
     k = queued(j);
     task = struct ("call", f.key, "ids", f.id(k), "fun", f.fun{k}, "args", {f.args{k}}, "nout", f.nout(k), ...
                    "encoding", encoding, "stream", false, "reply", FUTURE);
-    if (isempty (box) || ! isequal (box.fun, f.fun{k}))
-      box = vexa_ship ("open", [], f.fun{k}, encoding);
+    if (isempty (box) || ! isequal (box.fun, f.fun{k}) || ! strcmp (box.files.key, f.files{k}.key))
+      box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
     endif
     [box, task] = vexa_ship ("for", box, task, idle(j));
     status = -1;

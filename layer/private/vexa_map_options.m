@@ -13,8 +13,9 @@ function [cells, opts] = vexa_map_options (fun, rest)
   if (! all (cellfun (@(c) isequal (size (c), size (cells{1})), cells)))
     error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
   endif
-  defaults = struct ("Workers", nproc (), "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
-                     "Verbose", false, "Hosts", {{}}, "ChunkSize", [], "Seed", []);
+  defaults = struct ("Workers", [], "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
+                     "Verbose", false, "Hosts", {{}}, "ChunkSize", [], "Seed", [], ...
+                     "AttachedFiles", {{}});
   names = fieldnames (defaults);
   options = rest(first:end);
   if (mod (numel (options), 2))
@@ -35,7 +36,7 @@ function [cells, opts] = vexa_map_options (fun, rest)
   end_try_catch
   opts = p.Results;
   if (ischar (opts.Hosts)), opts.Hosts = cellstr (opts.Hosts); endif
-  if (! (real_scalar (opts.Workers) && opts.Workers >= 1 && opts.Workers == fix (opts.Workers)))
+  if (! (isempty (opts.Workers) || (real_scalar (opts.Workers) && opts.Workers >= 1 && opts.Workers == fix (opts.Workers))))
     error ("vexa:badArgument", "vexa_cellfun: Workers must be a whole number, 1 or more");
   endif
   if (! (isempty (opts.Timeout) || (real_scalar (opts.Timeout) && opts.Timeout > 0)))

@@ -10,6 +10,9 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   ## go from where they are (in place).
   [~, ~, narch] = vexa (404);
   encoding = merge (narch == 1, 2, 0);
+  if (isempty (opts.Workers))
+    opts.Workers = vexa_workers_plan ("total", opts.Hosts);   # one worker a processor of each host
+  endif
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   here = vexa (406, vexa (400));
@@ -24,7 +27,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   item_time = [];                        # seconds per item, as measured so far
   queue = {1:n};
   call = randi (2^31 - 1);
-  box = vexa_ship ("open", [], fun, encoding);   # the function and constants, once per worker
+  box = vexa_ship ("open", [], fun, encoding, vexa_attached ("vexa_cellfun", opts.AttachedFiles, fun));   # the function and constants, once per worker
   shipped = onCleanup (@() vexa_ship ("close"));
   out = cell (n, nout);
   err = cell (n, 1);

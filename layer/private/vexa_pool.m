@@ -144,7 +144,7 @@ function out = vexa_pool (op, varargin)
           state.sent{k} = varargin{2};
         endif
       endif
-      out = struct ("env", "", "fun", {{}}, "consts", {{}});
+      out = struct ("env", "", "fun", {{}}, "consts", {{}}, "files", {{}});
       if (! isempty (k) && numel (varargin) == 1)
         out = state.sent{k};
       endif

@@ -3,18 +3,23 @@ function [box, task] = vexa_ship (op, box, varargin)
   ## path and folder, the function with what it captured, and the values of
   ## constants (vexa_constant) among the arguments. Each goes to a worker only
   ## when it has not got it yet (the pool remembers what each worker got), and
-  ## is packed once per call however many workers take it.
-  ##   box = vexa_ship ("open", [], fun, encoding)
+  ## is packed once per call however many workers take it; so are the
+  ## attached files (vexa_attached), sent first.
+  ##   box = vexa_ship ("open", [], fun, encoding[, files])
   ##   [box, task] = vexa_ship ("for", box, task, tid)   TASK to send to TID, its
   ##                  function and constants sent ahead; task is [] when that failed
   ##   vexa_ship ("sent", box, task, tid)                TASK reached TID: remember it
   ##   vexa_ship ("close")   the buffers packed since the last close are freed
-  FUN = 7108; CONSTANT = 7109;
+  FUN = 7108; CONSTANT = 7109; FILES = 7110;
   persistent buffers;                      # packed for the call now running, freed at its close
   switch (op)
     case "open"
-      [fun, encoding] = varargin{:};
-      box = struct ("fun", fun, "key", vexa_fun_key (fun), "encoding", encoding, "buffer", 0, ...
+      [fun, encoding] = varargin{1:2};
+      files = struct ("key", "");
+      if (numel (varargin) > 2 && ! isempty (varargin{3}))
+        files = varargin{3};
+      endif
+      box = struct ("fun", fun, "files", files, "key", vexa_fun_key (fun), "encoding", encoding, "buffer", 0, ...
                     "env", [path() pathsep() pwd()], "path", path (), "pwd", pwd (), ...
                     "const_ids", {{}}, "const_bufs", [], "packed", [], ...
                     "captured_ids", {{}}, "captured_values", {{}});
@@ -28,6 +33,11 @@ function [box, task] = vexa_ship (op, box, varargin)
       endif
       task.fun_key = box.key;
       task = rmfield (task, "fun");
+      if (! isempty (box.files.key) && ! any (strcmp (sent.files, box.files.key)))
+        [box, ok] = ahead (box, ["files:" box.files.key], tid, FILES, rmfield (box.files, "key"));
+        [buffers, box.packed] = deal ([buffers box.packed], []);
+        if (! ok), task = []; return; endif
+      endif
       [task.args, ids, values] = vexa_constants ("strip", task.args);
       ids = [ids box.captured_ids];
       values = [values box.captured_values];
@@ -49,6 +59,9 @@ function [box, task] = vexa_ship (op, box, varargin)
       sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
       [~, ids] = vexa_constants ("strip", task.args);
       sent.consts = unique ([sent.consts, ids, box.captured_ids]);
+      if (! isempty (box.files.key))
+        sent.files = unique ([sent.files, {box.files.key}]);
+      endif
       vexa_pool ("sent", tid, sent);
     case "close"
       for b = buffers(:)'

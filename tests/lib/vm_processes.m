@@ -4,8 +4,9 @@ function pids = vm_processes(name)
   pids = [];
   me = getpid();
   want = ['PVM_VMID=' getenv('PVM_VMID')];
-  for d = dir('/proc')'
-    pid = str2double(d.name);
+  % readdir, not dir: dir stats every entry, and warns of processes that end meanwhile.
+  for d = readdir('/proc')'
+    pid = str2double(d{1});
     if isnan(pid) || pid == me, continue; end
     fid = fopen(sprintf('/proc/%d/environ', pid), 'r');
     if fid < 0, continue; end

@@ -1,0 +1,60 @@
+function how = vexa_launcher (how, job, hosts)
+  ## Makes PVM start the daemons of HOSTS the way HOW says, before the first
+  ## daemon starts (it reads PVM_RSH once): "ssh" leaves PVM's remote shell
+  ## as it is; "srun" makes it a job step on the named node, for clusters
+  ## that allow no ssh between nodes; "auto" takes ssh where a login to the
+  ## first of HOSTS works without a password, else srun inside a job.
+  ## Returns the launcher taken.
+  if (strcmp (how, "auto"))
+    how = "ssh";
+    if (job.inside && ! login_works (hosts{1}))
+      how = "srun";
+    endif
+  endif
+  if (strcmp (how, "srun"))
+    setenv ("PVM_RSH", srun_shell (job.id));
+  endif
+endfunction
+
+## A login the way PVM makes it, given 15 seconds; ssh is kept from asking
+## for a password.
+function ok = login_works (host)
+  rsh = getenv ("PVM_RSH");
+  if (isempty (rsh))
+    rsh = "ssh";
+  endif
+  quiet = "";
+  if (strcmp (regexprep (rsh, '.*/', ''), "ssh"))
+    quiet = "-o BatchMode=yes -o ConnectTimeout=10";
+  endif
+  ok = system (sprintf ("timeout 15 %s %s %s -n true </dev/null >/dev/null 2>&1", ...
+                        quote (rsh), quiet, quote (host))) == 0;
+endfunction
+
+## PVM calls its remote shell as `RSH HOST [-l USER] [-n] COMMAND`; this one
+## runs COMMAND as a job step of one task on HOST. The daemon it starts
+## detaches from the step; it ends with the job's first daemon, which ends
+## with the job.
+function file = srun_shell (id)
+  file = fullfile (tempdir (), sprintf ("vexa_srun_%s_%d.sh", id, getuid ()));
+  text = ["#!/bin/sh\n", ...
+          "# PVM's remote shell inside SLURM job " id ": a job step on the named node.\n", ...
+          "host=$1; shift\n", ...
+          "while [ $# -gt 0 ]; do case \"$1\" in -l) shift 2 ;; -n) shift ;; *) break ;; esac; done\n", ...
+          "exec srun --overlap --nodes=1 --ntasks=1 --nodelist=\"$host\" --job-name=vexa-pvmd ", ...
+          "--input=none --quiet /bin/sh -c \"$*\"\n"];
+  fid = fopen (file, "w");
+  if (fid < 0)
+    error ("vexa:slurm", "vexa_start: cannot write the srun launcher %s", file);
+  endif
+  fputs (fid, text);
+  fclose (fid);
+  chmod_status = system (sprintf ("chmod 700 %s", quote (file)));
+  if (chmod_status != 0)
+    error ("vexa:slurm", "vexa_start: cannot make the srun launcher %s executable", file);
+  endif
+endfunction
+
+function q = quote (s)
+  q = ["'", strrep(s, "'", "'\\''"), "'"];
+endfunction
