@@ -19,4 +19,10 @@ function vexa_at_exit ()
     vexa_halt ("IfAlone");
   catch
   end_try_catch
+  ## The srun launcher of a job (vexa_start) goes with the virtual machine.
+  launcher = fullfile (tempdir (), sprintf ("vexa_srun_%s_%d.sh", getenv ("SLURM_JOB_ID"), getuid ()));
+  if (! isempty (getenv ("SLURM_JOB_ID")) && exist (launcher, "file") == 2 ...
+      && exist (vexa_daemon_file (), "file") != 2)
+    unlink (launcher);
+  endif
 endfunction

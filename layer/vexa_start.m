@@ -57,12 +57,16 @@ function tid = vexa_start (varargin)
     error ("vexa:badArgument", "vexa_start: the srun launcher works inside a SLURM job only (SLURM_JOB_ID is not set)");
   endif
   if (job.inside && isempty (hosts))
-    hosts = job.hosts(! strcmp (job.hosts, gethostname ()));
+    ## This node by its SLURM name (in a batch script) or its host name.
+    self = {getenv("SLURMD_NODENAME"), gethostname(), strtok(gethostname(), ".")};
+    hosts = job.hosts(! ismember (job.hosts, self));
   endif
   if (! isempty (opts.WorkersPerHost))
     vexa_workers_plan ("set", {}, zeros (1, 0), opts.WorkersPerHost);
   elseif (job.inside)
     vexa_workers_plan ("set", job.hosts, job.per_host, min (job.per_host));
+  elseif (! vexa_member ())
+    vexa_workers_plan ("set", {}, zeros (1, 0), 0);   # a new machine: one worker a processor
   endif
   vexa (201, 3, 0);                     # PvmAutoErr off: the statuses speak
   vexa_temp_dir ();

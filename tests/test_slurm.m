@@ -88,7 +88,7 @@ check(~isempty(regexp(out, 'far error \[vexa:spawnFailed\] [^\n]*''only_target''
       'a worker that cannot start on another node: its own error in the caller''s vexa:spawnFailed');
 check(~isempty(strfind(out, 'spawned says [vxh3 data from vxh1]')), ...
       'AttachedFiles of vexa_spawn: the target and its data reach the node before it starts');
-check(isempty(left_of(vmid)), 'nothing of the allocation is left on any node');
+check(isempty(left_of(vmid)) && isempty(glob('/tmp/vexa_srun_*')), 'nothing of the allocation is left on any node, nor its srun launcher');
 
 % scancel in the middle of a map: every daemon and worker of the job ends,
 % on every node.

@@ -18,12 +18,16 @@ function out = vexa_workers_plan (op, varargin)
       out = [];
     case "total"
       hosts = varargin{1};
-      if (isempty (hosts))
-        hosts = {vexa_hosts().name};
-      endif
       default = plan.default;
       if (default < 1)
         default = nproc ();
+      endif
+      if (isempty (hosts))
+        if (! vexa_member ())
+          out = default;                  # no virtual machine yet: this host's share
+          return;
+        endif
+        hosts = {vexa_hosts().name};
       endif
       out = 0;
       for h = hosts(:)'

@@ -38,10 +38,4 @@ export VEXA_BED="$bed" VEXA_BED_HOSTS="$nhost" VEXA_ROOT="$root"
 export PVM_VMID="vexa_slurm_$$" VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir"
 export VEXA_BUILD_DIR="$build_dir" VEXA_OCTAVE="$(command -v octave-cli)" TEMP=/tmp TMP=/tmp TMPDIR=/tmp
 unset PVM_RSH
-timeout -k 10 900 "$here/rsh.sh" vxh1 "cd /tmp && '$VEXA_OCTAVE' --norc --no-window-system -q --eval \"addpath('$tests_dir/lib', '$build_dir/mex'); run('$script');\" </dev/null" 2>&1 | tee "$log"
-rc=${PIPESTATUS[0]}
-if ! grep -Eq '^[0-9]+ passed, 0 failed$' "$log"; then
-    echo "FAIL the script did not reach its closing count"
-    [ $rc = 0 ] && rc=1
-fi
-exit $rc
+"$here/on_first_host.sh" "$script" "$log"
