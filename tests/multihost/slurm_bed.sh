@@ -48,14 +48,25 @@ up() {
         done
         echo "PartitionName=bed Nodes=ALL Default=YES MaxTime=INFINITE State=UP"
     } > "$dir/slurm.conf"
-    echo "CgroupPlugin=cgroup/v1" > "$dir/cgroup.conf"
+    # slurmd reads the cgroup hierarchies even when no plugin of it uses
+    # them; a host's fresh /sys has none, so the machine's are mounted: the
+    # version 1 controllers where the machine has them, else version 2.
+    local version=v1
+    # (/proc/cgroups: a controller of a version 1 hierarchy has a hierarchy id)
+    awk '$1 == "freezer" && $2 != 0 { found = 1 } END { exit !found }' /proc/cgroups || version=v2
+    if [ "$version" = v1 ]; then
+        echo "CgroupPlugin=cgroup/v1" > "$dir/cgroup.conf"
+    else
+        printf 'CgroupPlugin=cgroup/v2\nIgnoreSystemd=yes\n' > "$dir/cgroup.conf"
+    fi
     for h in $(hosts); do
-        # slurmd reads the cgroup hierarchies even when no plugin of it uses
-        # them; a host's fresh /sys has none, so the machine's are mounted.
-        on "$h" "mountpoint -q /sys/fs/cgroup || { mount -t tmpfs -o mode=755 vexa_cgroup /sys/fs/cgroup &&
-                 for c in freezer cpuset memory devices; do
-                     mkdir -p /sys/fs/cgroup/\$c && mount -t cgroup -o \$c cgroup /sys/fs/cgroup/\$c; done; }" \
-            || { echo "no cgroup hierarchies on $h" >&2; return 1; }
+        if [ "$version" = v1 ]; then
+            on "$h" "mountpoint -q /sys/fs/cgroup || { mount -t tmpfs -o mode=755 vexa_cgroup /sys/fs/cgroup &&
+                     for c in freezer cpuset memory devices; do
+                         mkdir -p /sys/fs/cgroup/\$c && mount -t cgroup -o \$c cgroup /sys/fs/cgroup/\$c; done; }"
+        else
+            on "$h" "mountpoint -q /sys/fs/cgroup || mount -t cgroup2 cgroup2 /sys/fs/cgroup"
+        fi || { echo "no cgroup hierarchies on $h" >&2; return 1; }
         on "$h" "mkdir -p -m 755 /tmp/munge /tmp/slurmd /tmp/slurmctld && \
             /usr/sbin/munged --force --key-file='$dir/munge.key' --socket=/tmp/munge/munge.socket.2 \
               --pid-file=/tmp/munge/munged.pid --log-file=/tmp/munge/munged.log --seed-file=/tmp/munge/seed" \
