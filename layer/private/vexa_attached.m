@@ -6,11 +6,14 @@ function files = vexa_attached (who, list, fun)
   ## to be written only where that function cannot be seen. files.key is ""
   ## when there is nothing to send.
   if (nargin < 3), fun = []; endif
+  files = struct ("key", "", "names", {{}}, "data", {{}}, "if_missing", false (1, 0));
+  if (isempty (list) && ! (is_function_handle (fun) && strcmp (functions (fun).type, "simple")))
+    return;                           # nothing to send: the common case, kept cheap
+  endif
   if (ischar (list)), list = {list}; endif
   if (! iscellstr (list))
     error ("vexa:badArgument", "%s: AttachedFiles must be a file name or a cell array of them", who);
   endif
-  files = struct ("key", "", "names", {{}}, "data", {{}}, "if_missing", false (1, 0));
   paths = {};
   for k = 1:numel (list)
     p = list{k};

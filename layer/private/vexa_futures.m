@@ -1,20 +1,24 @@
 function varargout = vexa_futures (op, varargin)
   ## The futures of vexa_parfeval, kept in this Octave (a locked function's
-  ## state): each runs on a worker of the pool, one at a time per worker, and
+  ## state): each runs on a worker of the pool, and
   ## its result comes back in the pool's context under a tag of its own, so
   ## neither a map nor the caller's receives take it. A result is used only
   ## when it comes from the worker running that future, with the futures' key,
   ## in the workers' form. Nothing progresses in the background: every call
   ## here moves the futures on (hands out, takes results, notices workers
-  ## that ended), and every wait is bounded and yields to Ctrl-C.
-  ##   id = vexa_futures ("submit", fun, nout, args)
+  ## that ended), and every wait is bounded and yields to Ctrl-C. Queued
+  ## futures of one function go to a worker several in a message, sized from
+  ## their measured times (about 50 ms of work a message, an even share of
+  ## what is queued at most), as the map's items do.
+  ##   id = vexa_futures ("submit", fun, nout, args, files)
   ##   states = vexa_futures ("pump", ids, seconds)   move on, waiting up to SECONDS
   ##                                                  for one of IDS to end
   ##   [state, out, err] = vexa_futures ("result", id)
   ##   vexa_futures ("cancel", ids)
   ##   vexa_futures ("given", id) / tf = vexa_futures ("was_given", id)
   ##   vexa_futures ("cancel_all")                    the pool is closing
-  ## States: 0 queued, 1 running, 2 finished, 3 failed, 4 cancelled.
+  ## States: 0 queued, 1 running, 2 finished, 3 failed, 4 cancelled (5: a
+  ## slot not used yet).
   TASK = 7102; FUTURE = 7105;
   persistent f;
   mlock ();
@@ -24,11 +28,17 @@ function varargout = vexa_futures (op, varargin)
   switch (op)
     case "submit"
       [fun, nout, args, files] = varargin{:};
+      if (! iscell (args)), args = {args}; endif
+      args = reshape (args, 1, []);
       f.next += 1;
-      k = numel (f.id) + 1;
+      k = f.next - f.base;
+      if (k > numel (f.id))
+        f = grow (f);                     # room for twice as many: submits stay cheap
+      endif
       f.id(k) = f.next; f.state(k) = 0; f.worker(k) = 0; f.tries(k) = 0; f.given(k) = false;
-      f.fun{k} = fun; f.args{k} = args; f.files{k} = files; f.nout(k) = nout; f.out{k} = {}; f.err{k} = [];
-      if (numel (f.workers) > sum (f.state == 1) || numel (f.workers) < vexa_workers_plan ("total", {}))
+      f.fun{k} = fun; f.args{k} = args; f.files{k} = files; f.nout(k) = nout; f.funkey{k} = vexa_fun_key (fun);
+      f.solo(k) = false; f.sent(k) = 0; f.out{k} = {}; f.err{k} = [];
+      if (isempty (f.size) || numel (f.workers) < f.size || any (! vexa_in (f.workers, f.worker(f.state == 1))))
         f = pump (f, [], -1, TASK, FUTURE);   # handed out to a free worker, nothing waited for
       endif
       varargout{1} = f.next;
@@ -51,9 +61,12 @@ function varargout = vexa_futures (op, varargin)
           continue;
         endif
         if (f.state(k) == 1)
-          vexa (304, f.worker(k));         # its worker is replaced at once
-          vexa_pool ("drop", f.worker(k));
-          f.workers(f.workers == f.worker(k)) = [];
+          w = f.worker(k);
+          vexa (304, w);                   # its worker is replaced at once
+          vexa_pool ("drop", w);
+          f.workers(f.workers == w) = [];
+          mates = find (f.state == 1 & f.worker == w);   # sent with it: queued again, no try lost
+          f.state(mates) = 0; f.worker(mates) = 0; f.tries(mates) -= 1;
         endif
         f = ended (f, k, 4, {}, struct ("message", "vexa_fetch: the future was cancelled", "identifier", "vexa:cancelled"));
       endfor
@@ -73,8 +86,18 @@ endfunction
 
 function f = fresh ()
   f = struct ("next", 0, "id", [], "state", [], "worker", [], "tries", [], "given", false (1, 0), ...
-              "fun", {{}}, "args", {{}}, "files", {{}}, "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
+              "fun", {{}}, "args", {{}}, "files", {{}}, "funkey", {{}}, "solo", false (1, 0), "sent", [], ...
+              "clock", tic (), "item_time", [], "size", [], "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
               "key", randi (2^31 - 1), "encoding", [], "base", 0);
+endfunction
+
+function f = grow (f)
+  n = numel (f.id);
+  m = max (64, 2 * n);
+  f.id(n + 1:m) = 0; f.state(n + 1:m) = 5; f.worker(n + 1:m) = 0; f.tries(n + 1:m) = 0;
+  f.given(n + 1:m) = false; f.solo(n + 1:m) = false; f.sent(n + 1:m) = 0; f.nout(n + 1:m) = 0;
+  f.fun(n + 1:m) = {[]}; f.args(n + 1:m) = {{}}; f.files(n + 1:m) = {[]}; f.funkey(n + 1:m) = {""};
+  f.out(n + 1:m) = {{}}; f.err(n + 1:m) = {[]};
 endfunction
 
 ## Where future ID is kept: ids are given in order, from f.base + 1 on.
@@ -87,10 +110,10 @@ endfunction
 
 function s = states_of (f, ids)
   s = 4 * ones (size (ids));              # a future no longer known counts as cancelled
-  for j = 1:numel (ids)
-    k = slot (f, ids(j));
-    if (! isempty (k)), s(j) = f.state(k); endif
-  endfor
+  k = ids - f.base;
+  known = k >= 1 & k <= numel (f.id);
+  known(known) = f.id(k(known)) == ids(known);
+  s(known) = f.state(k(known));
 endfunction
 
 function f = ended (f, k, state, out, err)
@@ -143,7 +166,10 @@ function f = hand_out (f, TASK, FUTURE)
     return;
   endif
   f.workers = f.workers(vexa_in (f.workers, vexa_pool ("list")));
-  want = min (vexa_workers_plan ("total", {}), numel (queued) + sum (f.state == 1));
+  if (isempty (f.size))
+    f.size = vexa_workers_plan ("total", {});   # the pool's size, asked once
+  endif
+  want = min (f.size, numel (queued) + sum (f.state == 1));
   if (isempty (f.workers) || numel (f.workers) < want)
     f.workers = vexa_pool ("get", max (numel (f.workers), want), {});
   endif
@@ -155,11 +181,19 @@ function f = hand_out (f, TASK, FUTURE)
   box = [];
   shipped = onCleanup (@() vexa_ship ("close"));
   idle = f.workers(! vexa_in (f.workers, f.worker(f.state == 1)));
-  for j = 1:min (numel (idle), numel (queued))
-    k = queued(j);
-    task = struct ("call", f.key, "ids", f.id(k), "fun", f.fun{k}, "args", {f.args{k}}, "nout", f.nout(k), ...
+  next = 1;
+  for j = 1:numel (idle)
+    if (next > numel (queued))
+      break;
+    endif
+    batch = batch_of (f, queued(next:end), numel (idle) - j + 1);
+    next += numel (batch);
+    k = batch(1);
+    args = cat (1, f.args{batch});
+    if (isempty (args)), args = cell (numel (batch), 0); endif
+    task = struct ("call", f.key, "ids", f.id(batch), "fun", f.fun{k}, "args", {args}, "nout", f.nout(k), ...
                    "encoding", encoding, "stream", false, "reply", FUTURE);
-    if (isempty (box) || ! isequal (box.fun, f.fun{k}) || ! strcmp (box.files.key, f.files{k}.key))
+    if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.files{k}.key))
       box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
     endif
     [box, task] = vexa_ship ("for", box, task, idle(j));
@@ -168,8 +202,10 @@ function f = hand_out (f, TASK, FUTURE)
       status = vexa (2000, idle(j), TASK, task, "", encoding);
     endif
     if (status == 0)
-      f.state(k) = 1; f.worker(k) = idle(j); f.tries(k) += 1;
+      f.state(batch) = 1; f.worker(batch) = idle(j); f.tries(batch) += 1; f.sent(batch) = toc (f.clock);
       vexa_ship ("sent", box, task, idle(j));
+    elseif (numel (batch) > 1)
+      f.solo(batch) = true;                # one by one: only the futures that cannot go fail
     else
       [~, text] = vexa_strerror (status);
       f = ended (f, k, 3, {}, struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
@@ -178,13 +214,36 @@ function f = hand_out (f, TASK, FUTURE)
   endfor
 endfunction
 
+## The futures to send to one worker, from CANDIDATES (queued, in order)
+## shared among NWORKERS idle workers: the first, and those after it of the
+## same function, outputs, number of arguments and files.
+function batch = batch_of (f, candidates, nworkers)
+  k = candidates(1);
+  batch = k;
+  if (f.solo(k))
+    return;
+  endif
+  c = 1;
+  if (! isempty (f.item_time))
+    c = round (0.05 / max (f.item_time, 1e-6));
+  endif
+  c = min (c, ceil (numel (candidates) / nworkers));
+  for kk = candidates(2:min (c, end))
+    if (f.solo(kk) || f.nout(kk) != f.nout(k) || numel (f.args{kk}) != numel (f.args{k}) ...
+        || ! strcmp (f.funkey{kk}, f.funkey{k}) || ! strcmp (f.files{kk}.key, f.files{k}.key))
+      break;
+    endif
+    batch(end + 1) = kk;
+  endfor
+endfunction
+
 function f = take (f, m, src)
   running = find (f.state == 1 & f.worker == src);
   held = {f.id(running)};
   why = "";
   if (isempty (running))
-    if (isstruct (m) && isscalar (m) && isfield (m, "ids") && isnumeric (m.ids) && isscalar (m.ids) ...
-        && any (f.id == m.ids & f.state == 4))
+    if (isstruct (m) && isscalar (m) && isfield (m, "ids") && isnumeric (m.ids) && isvector (m.ids) ...
+        && all (ismember (m.ids, f.id(f.state == 4))))
       return;                             # a cancelled future's worker, finishing before its end
     endif
     why = sprintf ("from t%x, which runs no future", src);
@@ -195,15 +254,17 @@ function f = take (f, m, src)
     warning ("vexa:strayMessage", "vexa_parfeval: a result %s was dropped", why);
     return;
   endif
-  k = slot (f, m.ids);
   if (! isempty (m.txt))
     fputs (stdout, m.txt);
   endif
-  if (isempty (m.err{1}))
-    f = ended (f, k, 2, m.out, []);
-  else
-    f = ended (f, k, 3, {}, m.err{1});
-  endif
+  per = (toc (f.clock) - f.sent(slot (f, m.ids(1)))) / numel (m.ids);
+  f.item_time = merge (isempty (f.item_time), per, (f.item_time + per) / 2);
+  ## All of them at once (the check above made sure they are this worker's).
+  ks = m.ids(:)' - f.base;
+  ok = cellfun ("isempty", m.err(:)');
+  f.state(ks(ok)) = 2; f.out(ks(ok)) = num2cell (m.out(ok, :), 2); f.err(ks(ok)) = {[]};
+  f.state(ks(! ok)) = 3; f.out(ks(! ok)) = {{}}; f.err(ks(! ok)) = m.err(! ok);
+  f.fun(ks) = {[]}; f.args(ks) = {{}}; f.files(ks) = {[]}; f.worker(ks) = 0;   # what they ran on goes
 endfunction
 
 ## A worker that ended while it ran a future: the future is tried once more
