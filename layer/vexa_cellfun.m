@@ -40,7 +40,9 @@
 ## tried once more, alone; the second time it fails with identifier
 ## @code{vexa:timeout}. A worker over its time on
 ## another host is left alone until the map is done (then told to leave), and
-## its host takes no new worker for the rest of the call. This is what keeps a
+## its host takes no new worker for the rest of the call, nor in the calls
+## after it until a worker there is heard of again (such a call warns,
+## @code{vexa:hostSuspect}, naming the host). This is what keeps a
 ## map going at once when a host's daemon dies: the virtual machine notices
 ## that only some three minutes after something is sent there (a worker busy
 ## for 30 s is sent a word for this), and without a Timeout the lost items

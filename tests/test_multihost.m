@@ -129,6 +129,17 @@ if numel(first) >= 3 && ~ismember(dying, hosts)
   check(any(listed == dying_tid), 'without waiting for the daemons to give the host up');
   pool = vexa_pool_workers();
   check(~any(arrayfun(@(t) vexa(406, t), pool) == dying_tid), 'no worker of the pool is left on the dead host');
+  % The host stays suspect in the next call over the same hosts: no worker
+  % runs there (a spawn there would wait minutes), and the call says so.
+  % (No Timeout: until the daemons give the host up, the master daemon's
+  % traffic is slow, with the word to leave sent to the left workers queued.)
+  lastwarn('');
+  r = vexa_cellfun(@(x) 3 * x, num2cell(1:8), opts{1:4});
+  [msg, id] = lastwarn();
+  pool = vexa_pool_workers();
+  check(isequal(r, 3 * (1:8)) && strcmp(id, 'vexa:hostSuspect') && ~isempty(strfind(msg, dying)) ...
+        && ~any(arrayfun(@(t) vexa(406, t), pool) == dying_tid), ...
+        ['the next map over the same hosts runs none of its items on ' dying ', with a warning naming it']);
   told = vexa(809, -1, 62, 300, 0) > 0;
   gone_host = 0;
   if told, [~, gone_host] = vexa(705, 1, 1); end

@@ -16,7 +16,16 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   here = vexa (406, vexa (400));
-  suspect = [];                         # hosts of workers over their time: none started there
+  suspect = vexa_pool ("suspects");     # hosts of workers over their time: none started there
+  if (! isempty (suspect))
+    known = vexa_hosts ();
+    names = {known(ismember ([known.tid], suspect)).name};
+    if (! isempty (opts.Hosts)), names = intersect (names, opts.Hosts); endif
+    if (! isempty (names))
+      warning ("vexa:hostSuspect", "vexa_cellfun: %s did not answer in time in an earlier call: no worker runs there", ...
+               strjoin (names, ", "));
+    endif
+  endif
   timed = ! isempty (opts.Timeout);
   ## Items go in chunks sized from the measured time of an item (about
   ## CHUNK_SECONDS of work a message, and no more than an even share of
@@ -136,6 +145,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
           what = "was over its time and is killed";
         else
           suspect = union (suspect, host);
+          vexa_pool ("suspect", host);      # and in the calls after this one
           vexa_pool ("abandon", workers(w));
           what = "was over its time and is left (its host may be lost)";
         endif

@@ -21,6 +21,11 @@ function out = vexa_pool (op, varargin)
   ##                                more work, and nothing sent there for now
   ##   vexa_pool ("release")        the abandoned workers whose hosts are still
   ##                                listed told to leave
+  ##   vexa_pool ("suspect", host)  a host that may be lost (a worker there over
+  ##                                its time): no worker is started or used
+  ##                                there, across calls, until a worker of it
+  ##                                is heard of again or the host is dropped
+  ##   vexa_pool ("suspects")       those hosts, while still listed
   ##   vexa_pool ("close")          every worker told to leave, and their exit
   ##                                notifications taken (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
@@ -62,6 +67,9 @@ function out = vexa_pool (op, varargin)
       tids = tids(keep); at = at(keep);
       listed = ismember (at, [live_hosts.tid]);
       tids = tids(listed); at = at(listed);
+      doubtful = ismember (at, state.suspect);    # asking them could hold for minutes
+      state.left = [state.left; tids(doubtful)];
+      tids = tids(! doubtful); at = at(! doubtful);
       usable = tids;
       if (! isempty (hosts))
         usable = tids(ismember (at, [live_hosts(ismember ({live_hosts.name}, hosts)).tid]));
@@ -73,8 +81,18 @@ function out = vexa_pool (op, varargin)
       out = usable(1:n);
     case "add"
       [n, hosts] = varargin{:};
+      known = vexa_hosts ();
+      suspects = {known(ismember ([known.tid], state.suspect)).name};
+      if (! isempty (suspects))
+        if (isempty (hosts)), hosts = {known.name}; endif
+        hosts = setdiff (hosts, suspects, "stable");
+        if (isempty (hosts))
+          error ("vexa:noWorkers", "every host asked for did not answer in time before (%s); see vexa_hosts ()", ...
+                 strjoin (suspects, ", "));
+        endif
+      endif
       if (! isempty (hosts))
-        hosts = hosts(ismember (hosts, {vexa_hosts().name}));   # a lost host takes no new workers
+        hosts = hosts(ismember (hosts, {known.name}));   # a lost host takes no new workers
         if (isempty (hosts))
           error ("vexa:noWorkers", "none of the hosts asked for is in the virtual machine any more");
         endif
@@ -95,6 +113,10 @@ function out = vexa_pool (op, varargin)
       if (! isempty (gone))
         out = intersect (state.tids, gone);
         state.tids = state.tids(! ismember (state.tids, gone));
+        heard = arrayfun (@(t) vexa (406, t), intersect ([state.left; state.told], gone));
+        state.suspect = setdiff (state.suspect, heard);   # its host answered after all (or was dropped)
+        state.left = setdiff (state.left, gone);
+        state.told = setdiff (state.told, gone);
       endif
     case "drop"
       state.tids = state.tids(state.tids != varargin{1});
@@ -107,6 +129,7 @@ function out = vexa_pool (op, varargin)
       for t = left'
         vexa (2000, t, STOP, []);
       endfor
+      state.told = [state.told; left];    # heard of again when they exit
       state.left = zeros (0, 1);
     case "close"
       if (isempty (state.context) || ! strcmp (daemon_identity (), state.daemon))
@@ -130,6 +153,12 @@ function out = vexa_pool (op, varargin)
       while (vexa (808, -1, EXITED) > 0)
       endwhile
       vexa (112, caller);
+    case "suspect"
+      state.suspect = union (state.suspect, varargin{1});
+    case "suspects"
+      listed = [vexa_hosts().tid];
+      state.suspect = state.suspect(ismember (state.suspect, listed));
+      out = state.suspect;
     case "forget"
       state = fresh ();
     case "list"
@@ -152,7 +181,7 @@ function out = vexa_pool (op, varargin)
 endfunction
 
 function s = fresh ()
-  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "context", [], "daemon", "", "owner", 0, ...
+  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), "context", [], "daemon", "", "owner", 0, ...
               "sent_to", zeros (0, 1), "sent", {{}});
 endfunction
 
