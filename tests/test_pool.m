@@ -153,6 +153,16 @@ out = child_says(['d = tempname(); mkdir(d); f = fullfile(d, ''att_data.txt''); 
   'confirm_recursive_rmdir(false); rmdir(d, ''s''); ' post], 120);
 check_child(has(out, 'attached 3 1 1'), 'WorkersPerHost sets the pool''s size; AttachedFiles: a data file and a function file reach the workers', out);
 
+% Large items go to this host's workers over direct routes: results right,
+% also when a worker dies mid-map (its socket goes with it), a map after it
+% works, and the caller's route option is as it was.
+out = child_says([pre 'm = [tempname() ''.killed'']; big = arrayfun(@(k) k * ones(512), 1:6, ''UniformOutput'', false); ' ...
+  'before = vexa(200, 1); r1 = vexa_cellfun(@(a) a(1) + numel(a), big, opts{:}, ''ChunkSize'', 1); ' ...
+  'r2 = vexa_cellfun(@(a, x) sum(kill_once(x, m)) * 0 + a(1), big, num2cell(1:6), opts{:}, ''ChunkSize'', 1); ' ...
+  'r3 = vexa_cellfun(@(a) sum(a(:)), big(1:2), opts{:}); delete(m); ' ...
+  'printf(''direct %d %d %d %d\n'', isequal(r1, (1:6) + 512^2), isequal(r2, [1:6]), isequal(r3, [1 2] * 512^2), vexa(200, 1) == before); ' post], 120);
+check_child(has(out, 'direct 1 1 1 1'), 'large items over direct routes: right also when a worker dies mid-map; the route option is as it was', out);
+
 % Task identity by name, also on a worker.
 out = child_says([pre 'p = vexa_cellfun(@(x) vexa_parent(), {1, 2}, opts{:}); ' ...
   'printf(''identity %d %d\n'', all(p == vexa_mytid()), isempty(vexa_parent())); ' post], 120);

@@ -135,7 +135,7 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
   restore = onCleanup (@() leave (caller, autoerr));
   waiting = tic ();
   while (true)
-    f = hand_out (f, TASK, FUTURE);
+    f = vexa_futures_send (f, TASK, FUTURE);
     if (seconds < 0)
       return;
     endif
@@ -145,7 +145,7 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
     endif
     [results, ~, ~, srcs] = vexa (2002, -1, FUTURE, 1000, slice);
     for r = 1:numel (results)
-      f = take (f, results{r}, srcs(r));
+      f = vexa_futures_take (f, results{r}, srcs(r));
     endfor
     f = notice_ends (f);
     done = isempty (ids) || any (states_of (f, ids) >= 2);
@@ -158,113 +158,6 @@ endfunction
 function leave (caller, autoerr)
   vexa_pool ("leave", caller);
   vexa (201, 3, autoerr);
-endfunction
-
-function f = hand_out (f, TASK, FUTURE)
-  queued = find (f.state == 0);
-  if (isempty (queued))
-    return;
-  endif
-  f.workers = f.workers(vexa_in (f.workers, vexa_pool ("list")));
-  if (isempty (f.size))
-    f.size = vexa_workers_plan ("total", {});   # the pool's size, asked once
-  endif
-  want = min (f.size, numel (queued) + sum (f.state == 1));
-  if (isempty (f.workers) || numel (f.workers) < want)
-    f.workers = vexa_pool ("get", max (numel (f.workers), want), {});
-  endif
-  if (isempty (f.encoding))
-    [~, ~, narch] = vexa (404);
-    f.encoding = merge (narch == 1, 2, 0);   # hosts come and go rarely: asked once a pool
-  endif
-  encoding = f.encoding;
-  box = [];
-  shipped = onCleanup (@() vexa_ship ("close"));
-  idle = f.workers(! vexa_in (f.workers, f.worker(f.state == 1)));
-  next = 1;
-  for j = 1:numel (idle)
-    if (next > numel (queued))
-      break;
-    endif
-    batch = batch_of (f, queued(next:end), numel (idle) - j + 1);
-    next += numel (batch);
-    k = batch(1);
-    args = cat (1, f.args{batch});
-    if (isempty (args)), args = cell (numel (batch), 0); endif
-    task = struct ("call", f.key, "ids", f.id(batch), "fun", f.fun{k}, "args", {args}, "nout", f.nout(k), ...
-                   "encoding", encoding, "stream", false, "reply", FUTURE);
-    if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.files{k}.key))
-      box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
-    endif
-    [box, task] = vexa_ship ("for", box, task, idle(j));
-    status = -1;
-    if (! isempty (task))
-      status = vexa (2000, idle(j), TASK, task, "", encoding);
-    endif
-    if (status == 0)
-      f.state(batch) = 1; f.worker(batch) = idle(j); f.tries(batch) += 1; f.sent(batch) = toc (f.clock);
-      vexa_ship ("sent", box, task, idle(j));
-    elseif (numel (batch) > 1)
-      f.solo(batch) = true;                # one by one: only the futures that cannot go fail
-    else
-      [~, text] = vexa_strerror (status);
-      f = ended (f, k, 3, {}, struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
-                                      "identifier", "vexa:sendFailed"));
-    endif
-  endfor
-endfunction
-
-## The futures to send to one worker, from CANDIDATES (queued, in order)
-## shared among NWORKERS idle workers: the first, and those after it of the
-## same function, outputs, number of arguments and files.
-function batch = batch_of (f, candidates, nworkers)
-  k = candidates(1);
-  batch = k;
-  if (f.solo(k))
-    return;
-  endif
-  c = 1;
-  if (! isempty (f.item_time))
-    c = round (0.05 / max (f.item_time, 1e-6));
-  endif
-  c = min (c, ceil (numel (candidates) / nworkers));
-  for kk = candidates(2:min (c, end))
-    if (f.solo(kk) || f.nout(kk) != f.nout(k) || numel (f.args{kk}) != numel (f.args{k}) ...
-        || ! strcmp (f.funkey{kk}, f.funkey{k}) || ! strcmp (f.files{kk}.key, f.files{k}.key))
-      break;
-    endif
-    batch(end + 1) = kk;
-  endfor
-endfunction
-
-function f = take (f, m, src)
-  running = find (f.state == 1 & f.worker == src);
-  held = {f.id(running)};
-  why = "";
-  if (isempty (running))
-    if (isstruct (m) && isscalar (m) && isfield (m, "ids") && isnumeric (m.ids) && isvector (m.ids) ...
-        && all (ismember (m.ids, f.id(f.state == 4))))
-      return;                             # a cancelled future's worker, finishing before its end
-    endif
-    why = sprintf ("from t%x, which runs no future", src);
-  else
-    why = vexa_map_check (m, f.key, f.next, f.nout(running(1)), held, 1, src);
-  endif
-  if (! isempty (why))
-    warning ("vexa:strayMessage", "vexa_parfeval: a result %s was dropped", why);
-    return;
-  endif
-  if (! isempty (m.txt))
-    fputs (stdout, m.txt);
-  endif
-  per = (toc (f.clock) - f.sent(slot (f, m.ids(1)))) / numel (m.ids);
-  f.item_time = merge (isempty (f.item_time), per, (f.item_time + per) / 2);
-  ## All of them at once (the check above made sure they are this worker's).
-  ks = m.ids(:)' - f.base;
-  ok = cellfun ("isempty", m.err(:)');
-  f.state(ks(ok)) = 2; f.out(ks(ok)) = num2cell (m.out(ok, :), 2); f.err(ks(ok)) = {[]};
-  f.state(ks(! ok)) = 3; f.out(ks(! ok)) = {{}}; f.err(ks(! ok)) = m.err(! ok);
-  f.fun(ks) = {[]}; f.args(ks) = {{}}; f.files(ks) = {[]}; f.worker(ks) = 0;   # what they ran on goes
 endfunction
 
 ## A worker that ended while it ran a future: the future is tried once more

@@ -16,16 +16,13 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   nworkers = min (n, opts.Workers);
   workers = vexa_pool ("get", nworkers, opts.Hosts);
   here = vexa (406, vexa (400));
-  suspect = vexa_pool ("suspects");     # hosts of workers over their time: none started there
-  if (! isempty (suspect))
-    known = vexa_hosts ();
-    names = {known(ismember ([known.tid], suspect)).name};
-    if (! isempty (opts.Hosts)), names = intersect (names, opts.Hosts); endif
-    if (! isempty (names))
-      warning ("vexa:hostSuspect", "vexa_cellfun: %s did not answer in time in an earlier call: no worker runs there", ...
-               strjoin (names, ", "));
-    endif
-  endif
+  suspect = vexa_map_suspects (opts.Hosts);   # hosts of workers over their time: none started there
+  ## Large items go to this host's workers over a direct route (a socket
+  ## between the two, not through the daemon), never to another host's,
+  ## whose daemon might not answer; the caller's route is left as it was.
+  route = vexa (200, 1);
+  direct_from = 2^20;                   # bytes in a message
+  item_bytes = sizeof (args) / max (n, 1);
   timed = ! isempty (opts.Timeout);
   ## Items go in chunks sized from the measured time of an item (about
   ## CHUNK_SECONDS of work a message, and no more than an even share of
@@ -52,14 +49,17 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     ## Hand out to every free worker.
     for w = 1:numel (workers)
       if (isempty (held{w}) && ! isempty (queue))
-        [ids, queue] = next_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers));
+        [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers));
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed);
         [box, task] = vexa_ship ("for", box, task, workers(w));
         status = -1;
+        direct = item_bytes * numel (ids) >= direct_from && route != 3 && vexa (406, workers(w)) == here;
+        if (direct), vexa (201, 1, 3); endif
         if (! isempty (task))
           status = vexa (2000, workers(w), TASK, task, "", encoding);
         endif
+        if (direct), vexa (201, 1, route); endif
         if (status == 0)
           held{w} = ids;
           since(w, :) = toc (started);
@@ -185,26 +185,4 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
   endif
   vexa_pool ("release");
-endfunction
-
-## The next items for a free worker: from the front of the queue, as many as
-## FIXED, else as take about SECONDS by the measured item time (16 before
-## any is measured), at most an even share of the items left.
-function [ids, queue] = next_chunk (queue, fixed, item_time, seconds, nworkers)
-  front = queue{1};
-  if (! isempty (fixed))
-    c = fixed;
-  elseif (isempty (item_time))
-    c = 16;
-  else
-    c = round (seconds / max (item_time, 1e-6));
-  endif
-  left = sum (cellfun ("numel", queue));
-  c = max (1, min ([c, ceil(left / nworkers), numel(front)]));
-  ids = front(1:c);
-  if (c == numel (front))
-    queue(1) = [];
-  else
-    queue{1} = front(c + 1:end);
-  endif
 endfunction

@@ -42,7 +42,7 @@ function out = vexa_pool (op, varargin)
   out = state.tids;
   switch (op)
     case "enter"
-      identity = daemon_identity ();
+      identity = vexa_daemon_identity ();
       if (! strcmp (identity, state.daemon) || state.owner != vexa (400))
         state = fresh ();                # another daemon: its task ids name other tasks
         state.daemon = identity;
@@ -132,7 +132,7 @@ function out = vexa_pool (op, varargin)
       state.told = [state.told; left];    # heard of again when they exit
       state.left = zeros (0, 1);
     case "close"
-      if (isempty (state.context) || ! strcmp (daemon_identity (), state.daemon))
+      if (isempty (state.context) || ! strcmp (vexa_daemon_identity (), state.daemon))
         state = fresh ();
         return;
       endif
@@ -183,15 +183,6 @@ endfunction
 function s = fresh ()
   s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), "context", [], "daemon", "", "owner", 0, ...
               "sent_to", zeros (0, 1), "sent", {{}});
-endfunction
-
-## The daemon's address file as it is now: a new daemon writes a new one.
-function id = daemon_identity ()
-  id = "";
-  [info, err] = stat (vexa_daemon_file ());
-  if (err == 0)
-    id = sprintf ("%d:%d:%d", info.ino, info.mtime, info.size);
-  endif
 endfunction
 
 ## Tasks on this host whose parent is this task.

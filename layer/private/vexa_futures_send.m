@@ -1,0 +1,81 @@
+function f = vexa_futures_send (f, TASK, FUTURE)
+  ## The futures' queued ones out to the pool's idle workers (more started,
+  ## up to the pool's size, as needed), several of one function a message
+  ## (batch_of); a message that cannot be sent fails its future, or has its
+  ## futures go one by one.
+  queued = find (f.state == 0);
+  if (isempty (queued))
+    return;
+  endif
+  f.workers = f.workers(vexa_in (f.workers, vexa_pool ("list")));
+  if (isempty (f.size))
+    f.size = vexa_workers_plan ("total", {});   # the pool's size, asked once
+  endif
+  want = min (f.size, numel (queued) + sum (f.state == 1));
+  if (isempty (f.workers) || numel (f.workers) < want)
+    f.workers = vexa_pool ("get", max (numel (f.workers), want), {});
+  endif
+  if (isempty (f.encoding))
+    [~, ~, narch] = vexa (404);
+    f.encoding = merge (narch == 1, 2, 0);   # hosts come and go rarely: asked once a pool
+  endif
+  encoding = f.encoding;
+  box = [];
+  shipped = onCleanup (@() vexa_ship ("close"));
+  idle = f.workers(! vexa_in (f.workers, f.worker(f.state == 1)));
+  next = 1;
+  for j = 1:numel (idle)
+    if (next > numel (queued))
+      break;
+    endif
+    batch = batch_of (f, queued(next:end), numel (idle) - j + 1);
+    next += numel (batch);
+    k = batch(1);
+    args = cat (1, f.args{batch});
+    if (isempty (args)), args = cell (numel (batch), 0); endif
+    task = struct ("call", f.key, "ids", f.id(batch), "fun", f.fun{k}, "args", {args}, "nout", f.nout(k), ...
+                   "encoding", encoding, "stream", false, "reply", FUTURE);
+    if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.files{k}.key))
+      box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
+    endif
+    [box, task] = vexa_ship ("for", box, task, idle(j));
+    status = -1;
+    if (! isempty (task))
+      status = vexa (2000, idle(j), TASK, task, "", encoding);
+    endif
+    if (status == 0)
+      f.state(batch) = 1; f.worker(batch) = idle(j); f.tries(batch) += 1; f.sent(batch) = toc (f.clock);
+      vexa_ship ("sent", box, task, idle(j));
+    elseif (numel (batch) > 1)
+      f.solo(batch) = true;                # one by one: only the futures that cannot go fail
+    else
+      [~, text] = vexa_strerror (status);
+      f.state(k) = 3; f.out{k} = {}; f.fun{k} = []; f.args{k} = {}; f.files{k} = []; f.worker(k) = 0;
+      f.err{k} = struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
+                         "identifier", "vexa:sendFailed");
+    endif
+  endfor
+endfunction
+
+## The futures to send to one worker, from CANDIDATES (queued, in order)
+## shared among NWORKERS idle workers: the first, and those after it of the
+## same function, outputs, number of arguments and files.
+function batch = batch_of (f, candidates, nworkers)
+  k = candidates(1);
+  batch = k;
+  if (f.solo(k))
+    return;
+  endif
+  c = 1;
+  if (! isempty (f.item_time))
+    c = round (0.05 / max (f.item_time, 1e-6));
+  endif
+  c = min (c, ceil (numel (candidates) / nworkers));
+  for kk = candidates(2:min (c, end))
+    if (f.solo(kk) || f.nout(kk) != f.nout(k) || numel (f.args{kk}) != numel (f.args{k}) ...
+        || ! strcmp (f.funkey{kk}, f.funkey{k}) || ! strcmp (f.files{kk}.key, f.files{k}.key))
+      break;
+    endif
+    batch(end + 1) = kk;
+  endfor
+endfunction

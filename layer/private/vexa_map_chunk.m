@@ -1,0 +1,21 @@
+function [ids, queue] = vexa_map_chunk (queue, fixed, item_time, seconds, nworkers)
+  ## The next items for a free worker: from the front of the queue, as many as
+  ## FIXED, else as take about SECONDS by the measured item time (16 before
+  ## any is measured), at most an even share of the items left.
+  front = queue{1};
+  if (! isempty (fixed))
+    c = fixed;
+  elseif (isempty (item_time))
+    c = 16;
+  else
+    c = round (seconds / max (item_time, 1e-6));
+  endif
+  left = sum (cellfun ("numel", queue));
+  c = max (1, min ([c, ceil(left / nworkers), numel(front)]));
+  ids = front(1:c);
+  if (c == numel (front))
+    queue(1) = [];
+  else
+    queue{1} = front(c + 1:end);
+  endif
+endfunction
