@@ -108,7 +108,7 @@ function varargout = vexa_cellfun (fun, varargin)
   clear restore;
 
   ## Errors: through the handler, or the first one raised here, as cellfun does.
-  for k = find (! cellfun (@isempty, err))'
+  for k = find (! cellfun ("isempty", err))'
     if (isempty (opts.ErrorHandler))
       error (struct ("message", err{k}.message, "identifier", err{k}.identifier));
     endif
@@ -141,10 +141,11 @@ endfunction
 function v = uniform (col)
   if (! isempty (col) && all (cellfun ("prodofsize", col(:)) == 1))
     cls = class (col{1});
-    if ((isnumeric (col{1}) || islogical (col{1}) || ischar (col{1})) && all (cellfun ("isclass", col(:), cls)) ...
-        && ! any (cellfun ("issparse", col(:))))
+    if ((isnumeric (col{1}) || islogical (col{1}) || ischar (col{1})) && all (cellfun ("isclass", col(:), cls)))
       v = reshape ([col{:}], size (col));
-      return;
+      if (! issparse (v))                 # sparse scalars among them: cellfun's own rule
+        return;
+      endif
     endif
   endif
   v = cellfun (@(x) x, col);

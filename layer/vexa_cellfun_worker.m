@@ -138,9 +138,13 @@ function run_items (m, parent, RESULT)
   endif
   seeded = isfield (m, "seed") && ! isempty (m.seed);
   ## What the items print is captured once for all of them (once each when
-  ## their results go one by one): capturing is a cost of its own.
-  item = ["if (seeded), vexa_worker_seed ([m.seed(:)' m.ids(k)]); endif\n" ...
-          "try\n" merge(m.nout == 0, "m.fun (m.args{k, :});", "[out{k, :}] = m.fun (m.args{k, :});") "\n" ...
+  ## their results go one by one): capturing is a cost of its own. The loop
+  ## reads locals and sets one output plainly where it can: half the cost of
+  ## a tiny item.
+  f = m.fun; a = m.args;
+  calls = {"f (a{k, :});", "out{k} = f (a{k, :});", "[out{k, :}] = f (a{k, :});"};
+  item = [merge(seeded, "vexa_worker_seed ([m.seed(:)' m.ids(k)]);\n", "") ...
+          "try\n" calls{min (m.nout, 2) + 1} "\n" ...
           "catch e\nerr{k} = struct ('message', e.message, 'identifier', e.identifier);\nend_try_catch\n"];
   if (stream)
     for k = 1:n
@@ -161,7 +165,13 @@ function send_result (m, parent, RESULT, ids, out, err, txt)
   if (isfield (m, "reply"))
     RESULT = m.reply;                     # a future's result has a tag of its own
   endif
-  if (vexa (2000, parent, RESULT, result, "", encoding) == 0)
+  ## Large results go to a caller on this host over a direct route.
+  route = vexa (200, 1);
+  direct = route != 3 && sizeof (out) >= 2^20 && vexa (406, parent) == vexa (406, vexa (400));
+  if (direct), vexa (201, 1, 3); endif
+  status = vexa (2000, parent, RESULT, result, "", encoding);
+  if (direct), vexa (201, 1, route); endif
+  if (status == 0)
     return;
   endif
   ## An output that cannot be sent (a classdef object, say) comes back as

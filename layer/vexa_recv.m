@@ -18,8 +18,12 @@
 ## @end deftypefn
 
 function [value, src, tag] = vexa_recv (tid, tag, timeout)
-  vexa_need_daemon ("vexa_recv");
-  vexa_temp_dir ();                     # handles travel as images in a temporary folder
+  persistent ready_for;                 # the PVM_VMID whose daemon was found
+  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID"))))
+    vexa_need_daemon ("vexa_recv");
+    vexa_temp_dir ();                   # handles travel as images in a temporary folder
+    ready_for = getenv ("PVM_VMID");
+  endif
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = Inf; endif
@@ -36,7 +40,9 @@ function [value, src, tag] = vexa_recv (tid, tag, timeout)
   else
     [value, ~, status, src, tag] = vexa (2001, tid, want, timeout);
   endif
-  if (status == 1)
+  if (status == 0)
+    return;
+  elseif (status == 1)
     error ("vexa:timeout", "vexa_recv: no message (from %s, tag %d) within %g s; is the sender running (vexa_tasks)?", ...
            tid_text (tid), want, timeout);
   endif

@@ -19,8 +19,12 @@
 ## @end deftypefn
 
 function vexa_send (tid, tag, value, varargin)
-  vexa_need_daemon ("vexa_send");
-  vexa_temp_dir ();                     # handles travel as images in a temporary folder
+  persistent ready_for;                 # the PVM_VMID whose daemon was found
+  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID"))))
+    vexa_need_daemon ("vexa_send");
+    vexa_temp_dir ();                   # handles travel as images in a temporary folder
+    ready_for = getenv ("PVM_VMID");
+  endif
   if (nargin < 3)
     print_usage ();
   endif
@@ -32,7 +36,10 @@ function vexa_send (tid, tag, value, varargin)
   if (isempty (tid))
     error ("vexa:badArgument", "vexa_send: TID is empty: name the task to send to (vexa_mcast sends to a list)");
   endif
-  encoding = encoding_option (varargin);
+  encoding = 0;
+  if (! isempty (varargin))
+    encoding = encoding_option (varargin);
+  endif
   status = vexa (2000, tid, tag, value, "", encoding);
   if (status != 0)
     vexa_check (status, sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");

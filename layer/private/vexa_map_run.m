@@ -100,7 +100,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
       if (! isempty (m.txt))
         fputs (stdout, m.txt);
       endif
-      bad = min ([bad; ids(! cellfun (@isempty, m.err(:)'))(:)]);
+      bad = min ([bad; ids(! cellfun ("isempty", m.err(:)'))(:)]);
       if (! timed)                          # its whole chunk, in this time
         per = (toc (started) - since(w, 1)) / numel (ids);
         item_time = merge (isempty (item_time), per, (item_time + per) / 2);
@@ -120,7 +120,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     ## A worker busy for long is sent a word (which it skips): should its
     ## host's daemon be dead, only something sent there has the daemons
     ## notice, and then the worker's exit is reported.
-    for w = find (! cellfun (@isempty, held) & toc (started) - since(:, 2) > PING_AFTER)'
+    for w = find (! cellfun ("isempty", held) & toc (started) - since(:, 2) > PING_AFTER)'
       vexa (2000, workers(w), PING, []);
       since(w, 2) = toc (started);
     endfor
@@ -128,7 +128,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     gone = vexa_pool ("exited");
     late = [];
     if (timed)
-      late = find (! cellfun (@isempty, held) & toc (started) - since(:, 1) > opts.Timeout)';
+      late = find (! cellfun ("isempty", held) & toc (started) - since(:, 1) > opts.Timeout)';
     endif
     for w = unique ([find(ismember (workers, gone))' late])
       ids = held{w};
