@@ -18,12 +18,8 @@
 ## @end deftypefn
 
 function [value, src, tag] = vexa_recv (tid, tag, timeout)
-  persistent ready_for;                 # the PVM_VMID whose daemon was found
-  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID"))))
-    vexa_need_daemon ("vexa_recv");
-    vexa_temp_dir ();                   # handles travel as images in a temporary folder
-    ready_for = getenv ("PVM_VMID");
-  endif
+  vexa_need_daemon ("vexa_recv");
+  vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = Inf; endif

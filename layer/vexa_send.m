@@ -19,12 +19,8 @@
 ## @end deftypefn
 
 function vexa_send (tid, tag, value, varargin)
-  persistent ready_for;                 # the PVM_VMID whose daemon was found
-  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID"))))
-    vexa_need_daemon ("vexa_send");
-    vexa_temp_dir ();                   # handles travel as images in a temporary folder
-    ready_for = getenv ("PVM_VMID");
-  endif
+  vexa_need_daemon ("vexa_send");
+  vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 3)
     print_usage ();
   endif
