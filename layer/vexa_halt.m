@@ -45,6 +45,9 @@ function halted = vexa_halt (how)
              strjoin (arrayfun (@(t) sprintf ("t%x", t), others, "UniformOutput", false), ", "));
     endif
   endif
+  ## The pool's workers are told to leave first (5 s at most): a task the
+  ## daemon kills at the halt leaves its sockets' files behind in /tmp.
+  vexa_pool_close ();
   vexa_pool ("forget");
   vexa_check (vexa (104), "halting the virtual machine (104)", "vexa:noDaemon");
   halted = true;

@@ -15,6 +15,7 @@ export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 export PVM_VMID="vexa_${name}_$$_$RANDOM"
 work=$(mktemp -d "/tmp/vexa_${name}.XXXXXX")
 log=$(mktemp "/tmp/vexa_${name}_log.XXXXXX")
+mark=$(mktemp "/tmp/vexa_${name}_mark.XXXXXX")   # when the run began
 export TEMP="$work" TMP="$work" TMPDIR="$work"
 export VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir" VEXA_BUILD_DIR="$build_dir"
 export VEXA_OCTAVE="${VEXA_OCTAVE:-$(command -v octave-cli)}"
@@ -42,7 +43,15 @@ cleanup() {
     pids=$(run_pids)
     [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
     rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID" $sockets
-    rm -rf "$work" "$log"
+    # A task killed during the run (a test's killed worker) cannot remove the
+    # sockets of its direct routes, /tmp/pvmtmp<pid>.<n>: those made since the
+    # run began whose process is gone go here.
+    local f q
+    for f in $(find /tmp -maxdepth 1 -name 'pvmtmp*' -newer "$mark" 2>/dev/null); do
+        q=${f#/tmp/pvmtmp}; q=$((10#${q%%.*}))
+        [ -d "/proc/$q" ] || rm -f "$f"
+    done
+    rm -rf "$work" "$log" "$mark"
 }
 trap cleanup EXIT
 
