@@ -102,7 +102,11 @@ function tids = vexa_spawn (n, target, varargin)
       [~, why] = vexa_strerror (started(1));
       text = sprintf ("PVM could not start it: %s", why);
     else
-      text = "it ended before it joined (see its output with vexa(303, 1) before spawning, or the daemon's log /tmp/pvml.* of its host)";
+      ## It could not even report: on another host, most likely Octave
+      ## found no vexa there (the package or build at this host's path).
+      text = sprintf (["it ended before it joined, without a word: does that host have Octave at %s and " ...
+                       "vexa at %s? (see its output with vexa(303, 1) before spawning, or the daemon's log " ...
+                       "/tmp/pvml.* of its host)"], octave, fileparts (boot));
     endif
     error ("vexa:spawnFailed", "vexa_spawn: a worker on %s failed: %s", ...
            merge (isempty (groups{g}), "this virtual machine", groups{g}), strtrim (text));
