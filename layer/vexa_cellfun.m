@@ -95,15 +95,7 @@ function varargout = vexa_cellfun (fun, varargin)
   for j = 1:numel (cells)
     args(:, j) = cells{j}(:);
   endfor
-  if (! vexa_member ())
-    vexa_start ();
-  endif
-  vexa_temp_dir ();
-  ## The library's options and context as they were, whatever happens here.
-  autoerr = vexa (200, 3);
-  vexa (201, 3, 0);
-  caller = vexa_pool ("enter");
-  restore = onCleanup (@() leave (caller, autoerr));
+  restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   [out, err] = vexa_map_run (fun, args, n, nout, opts);
   clear restore;
 
@@ -128,11 +120,6 @@ function varargout = vexa_cellfun (fun, varargin)
       varargout{j} = col;
     endif
   endfor
-endfunction
-
-function leave (caller, autoerr)
-  vexa_pool ("leave", caller);
-  vexa (201, 3, autoerr);
 endfunction
 
 ## cellfun's UniformOutput result of the outputs COL: at once when every one

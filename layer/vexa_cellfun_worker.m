@@ -16,7 +16,6 @@
 function vexa_cellfun_worker ()
   TASK = 7102; FUN = 7108; CONSTANT = 7109; FILES = 7110; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
-  files_gone = onCleanup (@() vexa_worker_files ("remove"));
   vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
   ## What came ahead of the tasks: the last functions, the constants.
   kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}), "const_ids", {{}}, ...

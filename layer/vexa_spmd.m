@@ -41,14 +41,7 @@ function r = vexa_spmd (fun, n, varargin)
   endif
   [varargin, list] = vexa_attached_option (varargin);
   files = vexa_attached ("vexa_spmd", list, fun);
-  if (! vexa_member ())
-    vexa_start ();
-  endif
-  vexa_temp_dir ();
-  autoerr = vexa (200, 3);
-  vexa (201, 3, 0);
-  caller = vexa_pool ("enter");
-  restore = onCleanup (@() leave (caller, autoerr));
+  restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   workers = vexa_pool ("get", n, {});
   block = vexa (110);                      # the ranks' own message space
   freed = onCleanup (@() vexa (113, block));
@@ -110,11 +103,6 @@ function r = vexa_spmd (fun, n, varargin)
       error ("vexa:workerDied", "vexa_spmd: the worker of rank %d ended during the block", lost);
     endif
   endwhile
-endfunction
-
-function leave (caller, autoerr)
-  vexa_pool ("leave", caller);
-  vexa (201, 3, autoerr);
 endfunction
 
 ## The ranks still running are told the block is over (in the block's

@@ -11,11 +11,6 @@ function said = child_says(code, seconds)
   if st != 0, said = [out sprintf('\n(exit %d)', st)]; end
 end
 has = @(out, text) ~isempty(strfind(out, text));
-function check_child(ok, label, out)
-  % One case's outcome; what the child printed when it failed.
-  if ~ok, printf('  the child printed:\n%s\n', out(max(1, end - 1500):end)); end
-  check(ok, label);
-end
 
 % An item that kills every worker it meets fails as vexa:workerDied, with
 % and without a handler; its neighbours are done; the pool works after.

@@ -5,11 +5,6 @@ vexa(400);
 pre = 'vexa_start(); ';
 post = ' vexa_pool_close(); vexa(305);';
 has = @(out, text) ~isempty(strfind(out, text));
-function check_child(ok, label, out)
-  % One case's outcome; what the child printed when it failed.
-  if ~ok, printf('  the child printed:\n%s\n', out(max(1, end - 1500):end)); end
-  check(ok, label);
-end
 
 % The collectives on 1 to 5 ranks, roots other than 1, any class, one's own op.
 out = octave_child([pre 'ok = true; ' ...

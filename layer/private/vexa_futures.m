@@ -125,14 +125,7 @@ endfunction
 ## One step: results in, ended workers noticed, queued futures out to idle
 ## workers; waits up to SECONDS (in slices) while none of IDS has ended.
 function f = pump (f, ids, seconds, TASK, FUTURE)
-  if (! vexa_member ())
-    vexa_start ();
-  endif
-  vexa_temp_dir ();
-  autoerr = vexa (200, 3);
-  vexa (201, 3, 0);
-  caller = vexa_pool ("enter");
-  restore = onCleanup (@() leave (caller, autoerr));
+  restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   waiting = tic ();
   while (true)
     f = vexa_futures_send (f, TASK, FUTURE);
@@ -153,11 +146,6 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
       break;
     endif
   endwhile
-endfunction
-
-function leave (caller, autoerr)
-  vexa_pool ("leave", caller);
-  vexa (201, 3, autoerr);
 endfunction
 
 ## A worker that ended while it ran a future: the future is tried once more

@@ -25,7 +25,7 @@ function out = vexa_pool (op, varargin)
   ##                                its time): no worker is started or used
   ##                                there, across calls, until a worker of it
   ##                                is heard of again or the host is dropped
-  ##   vexa_pool ("suspects")       those hosts, while still listed
+  ##   vexa_pool ("suspects")       those hosts, as listed at the last "get"
   ##   vexa_pool ("close")          every worker told to leave, and their exit
   ##                                notifications taken (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
@@ -57,6 +57,7 @@ function out = vexa_pool (op, varargin)
     case "get"
       [n, hosts] = varargin{:};
       live_hosts = vexa_hosts ();
+      state.suspect = state.suspect(ismember (state.suspect, [live_hosts.tid]));   # a dropped host is no suspect
       vexa_pool ("exited");
       tids = state.tids;
       at = arrayfun (@(t) vexa (406, t), tids);   # each worker's host
@@ -156,8 +157,6 @@ function out = vexa_pool (op, varargin)
     case "suspect"
       state.suspect = union (state.suspect, varargin{1});
     case "suspects"
-      listed = [vexa_hosts().tid];
-      state.suspect = state.suspect(ismember (state.suspect, listed));
       out = state.suspect;
     case "forget"
       state = fresh ();
