@@ -14,11 +14,11 @@
 ## @end deftypefn
 
 function vexa_cellfun_worker ()
-  TASK = 7102; FUN = 7108; CONSTANT = 7109; FILES = 7110; PARENT_GONE = 7198; STOP = 7199;
+  TASK = 7102; FUN = 7108; CONSTANT = 7109; FILES = 7110; FREE = 7111; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
   vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
   ## What came ahead of the tasks: the last functions, the constants.
-  kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}), "const_ids", {{}}, ...
+  kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}, "consts", {}), "const_ids", {{}}, ...
                  "const_values", {{}}, "shipped", 0, "files", "", "pending", []);
   while (true)
     buf = vexa (801, -1, -1);
@@ -31,7 +31,7 @@ function vexa_cellfun_worker ()
       if (who == parent), break; endif
       continue;
     endif
-    if (src != parent || ! any (tag == [TASK STOP FUN CONSTANT FILES]))
+    if (src != parent || ! any (tag == [TASK STOP FUN CONSTANT FILES FREE]))
       continue;                           # a word to check on it, or not for this worker
     endif
     if (tag == STOP)
@@ -51,24 +51,13 @@ function vexa_cellfun_worker ()
 endfunction
 
 function kept = take (m, tag, kept, parent)
-  RESULT = 7103; FUN = 7108; CONSTANT = 7109; FILES = 7110;
-  if (tag == FILES)
-    kept.pending = m;                       # written once the caller's path is here
-    return;
-  elseif (tag == FUN)
-    m.fun = vexa_worker_constants (m.fun, kept.const_ids, kept.const_values);
-    rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
-    kept.funs = [struct("key", m.key, "fun", m.fun), reshape(rest, 1, [])];
-    kept.funs = kept.funs(1:min (end, 8));   # the caller counts on the last eight
-    kept.shipped += 1;
-    return;
-  elseif (tag == CONSTANT)
-    kept.const_ids{end + 1} = m.id;
-    kept.const_values{end + 1} = m.value;
-    kept.shipped += 1;
+  TASK = 7102; RESULT = 7103;
+  if (tag != TASK)
+    kept = vexa_worker_kept (kept, tag, m);   # what came ahead of the tasks
     return;
   endif
-  m.shipped = kept.shipped;                 # how many values came ahead (a test reads it)
+  m.shipped = kept.shipped;                 # how many values came ahead, and the constants
+  m.held = kept.const_ids;                  # held (a test reads them)
   if (! isfield (m, "fun"))
     k = find (strcmp ({kept.funs.key}, m.fun_key), 1);
     if (isempty (k))                      # its items fail, so that the caller does not wait for them

@@ -5,14 +5,17 @@
 ## closure, or an argument of @code{vexa_cellfun}, @code{vexa_arrayfun},
 ## @code{vexa_parfeval} or @code{vexa_spmd}), its value reaches each worker
 ## once for the pool's life, not with every message. Closing the pool frees it
-## on the workers. A constant stands for the value it was made with: make a
-## new one for another value.
+## on the workers, and so does clearing it: once no copy of @var{C} is left
+## here (none in a variable, a closure or a future), the workers drop its
+## value. A constant stands for the value it was made with: make a new one for
+## another value.
 ##
 ## @example
 ## @group
 ## C = vexa_constant (rand (2000));             # 32 MB, sent once per worker
 ## r = vexa_cellfun (@@(k) sum (C.Value(:, k)), num2cell (1:64));
 ## r2 = vexa_cellfun (@@(k, c) max (c.Value(:, k)), num2cell (1:64), @{C@});
+## clear C                                      # freed on the workers too
 ## @end group
 ## @end example
 ## @seealso{vexa_cellfun, vexa_parfeval, vexa_spmd}
@@ -22,5 +25,8 @@ function C = vexa_constant (value)
   persistent made;
   if (isempty (made)), made = 0; endif
   made += 1;
-  C = struct ("Value", {value}, "VexaConstant", sprintf ("%d.%d.%d", getpid (), made, randi (2^31 - 1)));
+  id = sprintf ("%d.%d.%d", getpid (), made, randi (2^31 - 1));
+  ## The guard is shared by every copy: when the last goes, the workers free
+  ## the value. It stays here; the workers get the id and the value.
+  C = struct ("Value", {value}, "VexaConstant", id, "VexaGuard", vexa_constant_guard (id));
 endfunction

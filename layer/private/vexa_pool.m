@@ -30,10 +30,9 @@ function out = vexa_pool (op, varargin)
   ##                                notifications taken (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
-  ##   vexa_pool ("sent", tid[, what])  what the worker has got (the caller's
-  ##                                path and folder, the function's key, the
-  ##                                constants' ids, as vexa_ship keeps them); setting it
-  EXITED = 7190; STOP = 7199;
+  ##   vexa_pool ("free", ids)      the workers that got these constants told to
+  ##                                drop them (their last copy here went)
+  FREE = 7111; EXITED = 7190; STOP = 7199;
   persistent state;
   mlock ();
   if (isempty (state))
@@ -161,27 +160,23 @@ function out = vexa_pool (op, varargin)
     case "forget"
       state = fresh ();
     case "list"
-    case "sent"
-      tid = varargin{1};
-      k = find (state.sent_to == tid, 1);
-      if (numel (varargin) > 1)
-        if (isempty (k))
-          state.sent_to(end + 1, 1) = tid;
-          state.sent{end + 1, 1} = varargin{2};
-        else
-          state.sent{k} = varargin{2};
-        endif
-      endif
-      out = struct ("env", "", "fun", {{}}, "consts", {{}}, "files", {{}});
-      if (! isempty (k) && numel (varargin) == 1)
-        out = state.sent{k};
+    case "free"
+      holders = vexa_worker_got ("free", varargin{1});
+      if (! isempty (holders) && vexa_member () && strcmp (vexa_daemon_identity (), state.daemon))
+        caller = vexa (112, state.context);  # whatever runs now: its context, error reports
+        autoerr = vexa (201, 3, 0);          # and the buffer it fills are left as they were
+        filling = vexa (604, 0);
+        vexa (2000, holders, FREE, struct ("ids", {varargin{1}}));
+        vexa (607, vexa (604, filling));
+        vexa (201, 3, autoerr);
+        vexa (112, caller);
       endif
   endswitch
 endfunction
 
 function s = fresh ()
-  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), "context", [], "daemon", "", "owner", 0, ...
-              "sent_to", zeros (0, 1), "sent", {{}});
+  vexa_worker_got ("reset");
+  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), "context", [], "daemon", "", "owner", 0);
 endfunction
 
 ## Tasks on this host whose parent is this task.

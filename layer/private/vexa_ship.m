@@ -22,12 +22,12 @@ function [box, task] = vexa_ship (op, box, varargin)
       box = struct ("fun", fun, "files", files, "key", vexa_fun_key (fun), "encoding", encoding, "buffer", 0, ...
                     "env", [path() pathsep() pwd()], "path", path (), "pwd", pwd (), ...
                     "const_ids", {{}}, "const_bufs", [], "packed", [], ...
-                    "captured_ids", {{}}, "captured_values", {{}});
+                    "captured_ids", {{}}, "captured_values", {{}}, "task_ids", {{}});
       [box.fun, box.captured_ids, box.captured_values] = strip_captured (fun);
       task = [];
     case "for"
       [task, tid] = varargin{:};
-      sent = vexa_pool ("sent", tid);
+      sent = vexa_worker_got ("get", tid);
       if (! strcmp (sent.env, box.env))
         task.env = struct ("path", box.path, "pwd", box.pwd);
       endif
@@ -39,6 +39,7 @@ function [box, task] = vexa_ship (op, box, varargin)
         if (! ok), task = []; return; endif
       endif
       [task.args, ids, values] = vexa_constants ("strip", task.args);
+      box.task_ids = ids;                  # for "sent": the task now holds only their stubs
       ids = [ids box.captured_ids];
       values = [values box.captured_values];
       for j = find (! ismember (ids, sent.consts))
@@ -53,16 +54,15 @@ function [box, task] = vexa_ship (op, box, varargin)
       endif
     case "sent"
       [task, tid] = varargin{:};
-      sent = vexa_pool ("sent", tid);
+      sent = vexa_worker_got ("get", tid);
       sent.env = box.env;
       sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];
       sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
-      [~, ids] = vexa_constants ("strip", task.args);
-      sent.consts = unique ([sent.consts, ids, box.captured_ids]);
+      sent.consts = unique ([sent.consts, box.task_ids, box.captured_ids]);
       if (! isempty (box.files.key))
         sent.files = unique ([sent.files, {box.files.key}]);
       endif
-      vexa_pool ("sent", tid, sent);
+      vexa_worker_got ("set", tid, sent);
     case "close"
       for b = buffers(:)'
         vexa (607, b);
@@ -71,8 +71,9 @@ function [box, task] = vexa_ship (op, box, varargin)
   endswitch
 endfunction
 
-## An anonymous function's captured constants as stubs, the function made
-## anew over them, and the constants' ids and values.
+## An anonymous function's captured constants (at any depth of what it
+## captured) as stubs, the function made anew over them, and the constants'
+## ids and values.
 function [fun, ids, values] = strip_captured (fun)
   ids = {}; values = {};
   info = functions (fun);
@@ -80,19 +81,9 @@ function [fun, ids, values] = strip_captured (fun)
     return;
   endif
   ws = info.workspace{1};
-  names = fieldnames (ws);
-  found = false;
-  for k = 1:numel (names)
-    v = ws.(names{k});
-    if (vexa_constants ("is", v) && isfield (v, "Value"))
-      ids{end + 1} = v.VexaConstant;
-      values{end + 1} = v.Value;
-      ws.(names{k}) = struct ("VexaConstant", v.VexaConstant);
-      found = true;
-    endif
-  endfor
-  if (found)
-    fun = vexa_rebind (func2str (fun), ws);
+  [captured, ids, values] = vexa_constants ("strip", struct2cell (ws));
+  if (! isempty (ids))
+    fun = vexa_rebind (func2str (fun), cell2struct (captured, fieldnames (ws), 1));
   endif
 endfunction
 

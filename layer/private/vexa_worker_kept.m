@@ -1,0 +1,45 @@
+function kept = vexa_worker_kept (kept, tag, m)
+  ## What a worker of the pool keeps of what came ahead of its tasks
+  ## (vexa_ship): the last eight functions, the constants they captured put
+  ## back in them; the constants' values; the attached files, written once
+  ## the caller's path is here; and, told of constants the caller let go,
+  ## those dropped with the functions that captured them.
+  FUN = 7108; CONSTANT = 7109; FILES = 7110; FREE = 7111;
+  switch (tag)
+    case FILES
+      kept.pending = m;
+    case FUN
+      [fun, used] = restored (m.fun, kept.const_ids, kept.const_values);
+      rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
+      kept.funs = [struct("key", m.key, "fun", fun, "consts", {used}), reshape(rest, 1, [])];
+      kept.funs = kept.funs(1:min (end, 8));   # the caller counts on the last eight
+      kept.shipped += 1;
+    case CONSTANT
+      kept.const_ids{end + 1} = m.id;
+      kept.const_values{end + 1} = m.value;
+      kept.shipped += 1;
+    case FREE
+      if (isfield (m, "ids") && iscellstr (m.ids))
+        gone = ismember (kept.const_ids, m.ids);
+        kept.const_ids(gone) = [];
+        kept.const_values(gone) = [];
+        holds = arrayfun (@(f) any (ismember (f.consts, m.ids)), kept.funs);
+        kept.funs(holds) = [];
+      endif
+  endswitch
+endfunction
+
+## A function whose captured constants came as stubs, made anew over their
+## values (which came ahead of it); USED: the ids of those constants.
+function [fun, used] = restored (fun, ids, values)
+  used = {};
+  info = functions (fun);
+  if (! strcmp (info.type, "anonymous") || isempty (info.workspace))
+    return;
+  endif
+  ws = info.workspace{1};
+  [captured, changed, used] = vexa_constants ("restore", struct2cell (ws), ids, values);
+  if (changed)
+    fun = vexa_rebind (func2str (fun), cell2struct (captured, fieldnames (ws), 1));
+  endif
+endfunction
