@@ -113,7 +113,7 @@ function run_block (m, parent)
   vexa_spmd_state ("leave");
   vexa (201, 1, route);
   vexa (112, pool);
-  send_result (m, parent, 0, m.ids, out, err, {txt});
+  send_result (m, parent, 0, m.ids, out, err, {txt}, 0);
 endfunction
 
 function run_items (m, parent, RESULT)
@@ -136,20 +136,24 @@ function run_items (m, parent, RESULT)
           "catch e\nerr{k} = struct ('message', e.message, 'identifier', e.identifier);\nend_try_catch\n"];
   if (stream)
     for k = 1:n
+      working = tic ();
       txt = evalc (item);
-      send_result (m, parent, RESULT, m.ids(k), out(k, :), err(k), {txt});
+      send_result (m, parent, RESULT, m.ids(k), out(k, :), err(k), {txt}, toc (working));
     endfor
   else
+    working = tic ();
     txt = evalc (["for k = 1:n\n" item "endfor\n"]);
-    send_result (m, parent, RESULT, m.ids, out, err, {txt});
+    send_result (m, parent, RESULT, m.ids, out, err, {txt}, toc (working));
   endif
 endfunction
 
-function send_result (m, parent, RESULT, ids, out, err, txt)
+## TOOK: the seconds the items took here (the caller sizes its messages by
+## them: the round trip alone would count its waiting too).
+function send_result (m, parent, RESULT, ids, out, err, txt, took)
   encoding = 0;
   if (isfield (m, "encoding")), encoding = m.encoding; endif
   txt = [txt{:}];
-  result = struct ("call", m.call, "ids", ids, "out", {out}, "err", {err}, "txt", txt);
+  result = struct ("call", m.call, "ids", ids, "out", {out}, "err", {err}, "txt", txt, "took", took);
   if (isfield (m, "reply"))
     RESULT = m.reply;                     # a future's result has a tag of its own
   endif

@@ -17,10 +17,12 @@
 ## @end deftypefn
 
 function varargout = vexa_fetch (f)
-  id = vexa_future_ids (f, "vexa_fetch");
-  if (! isscalar (id))
-    error ("vexa:badArgument", "vexa_fetch: F must be one future (vexa_fetch_next takes several)");
+  if (! (isstruct (f) && isscalar (f) && numfields (f) == 1 && isfield (f, "ID")))   # kept cheap
+    if (numel (vexa_future_ids (f, "vexa_fetch")) != 1)
+      error ("vexa:badArgument", "vexa_fetch: F must be one future (vexa_fetch_next takes several)");
+    endif
   endif
+  id = f.ID;
   [state, out, err] = vexa_futures ("result", id);
   while (state < 2)
     vexa_futures ("pump", id, 1);

@@ -27,19 +27,25 @@
 ## @end deftypefn
 
 function f = vexa_parfeval (fun, nout, varargin)
+  ## Kept lean: a submit is a few statements, as hundreds of them come at once.
   if (nargin < 2)
     error ("vexa:badArgument", "vexa_parfeval: call it as vexa_parfeval (FUN, NOUT, X1, ...)");
   endif
-  if (ischar (fun))
-    fun = str2func (fun);
-  endif
   if (! is_function_handle (fun))
-    error ("vexa:badArgument", "vexa_parfeval: FUN must be a function handle or a function name");
+    if (! ischar (fun))
+      error ("vexa:badArgument", "vexa_parfeval: FUN must be a function handle or a function name");
+    endif
+    fun = str2func (fun);
   endif
   if (! (isnumeric (nout) && isscalar (nout) && isreal (nout) && nout >= 0 && nout == fix (nout)))
     error ("vexa:badArgument", "vexa_parfeval: NOUT must be a whole number of outputs, 0 or more");
   endif
-  [args, list] = vexa_attached_option (varargin);
-  files = vexa_attached ("vexa_parfeval", list, fun);
-  f = struct ("ID", vexa_futures ("submit", fun, nout, args, files));
+  files = [];                             # none: the common case (vexa_futures knows)
+  if (numel (varargin) >= 2 && ischar (varargin{end - 1}) && strcmpi (varargin{end - 1}, "AttachedFiles"))
+    files = vexa_attached ("vexa_parfeval", varargin{end}, fun);
+    varargin(end - 1:end) = [];
+  elseif (strcmp (functions (fun).type, "simple"))
+    files = vexa_attached ("vexa_parfeval", {}, fun);   # a named function's own file
+  endif
+  f = struct ("ID", vexa_futures ("submit", fun, nout, varargin, files));
 endfunction

@@ -12,6 +12,9 @@ function key = vexa_fun_key (fun)
     return;
   endif
   ws = info.workspace{1};
+  if (numfields (ws) == 0)
+    return;                               # captured nothing: the common case, kept cheap
+  endif
   bytes = 0;
   for name = fieldnames (ws)'
     v = ws.(name{1});

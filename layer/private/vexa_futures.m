@@ -21,11 +21,19 @@ function varargout = vexa_futures (op, varargin)
   ## slot not used yet).
   TASK = 7102; FUTURE = 7105;
   persistent f;
-  mlock ();
   if (isempty (f))
+    mlock ();                             # once: the futures outlive `clear all`
     f = fresh ();
   endif
   switch (op)
+    case "result"                         # the most frequent: kept to a few statements
+      k = varargin{1} - f.base;
+      if (k >= 1 && k <= numel (f.id) && f.id(k) == varargin{1})
+        varargout = {f.state(k), f.out{k}, f.err{k}};
+      else
+        varargout = {4, {}, struct("message", "vexa_fetch: this future belongs to a pool that was closed", ...
+                                   "identifier", "vexa:cancelled")};
+      endif
     case "submit"
       [fun, nout, args, files] = varargin{:};
       if (! iscell (args)), args = {args}; endif
@@ -35,25 +43,19 @@ function varargout = vexa_futures (op, varargin)
       if (k > numel (f.id))
         f = grow (f);                     # room for twice as many: submits stay cheap
       endif
-      f.id(k) = f.next; f.state(k) = 0; f.worker(k) = 0; f.tries(k) = 0; f.given(k) = false;
-      f.fun{k} = fun; f.args{k} = args; f.files{k} = files; f.nout(k) = nout; f.funkey{k} = vexa_fun_key (fun);
-      f.solo(k) = false; f.sent(k) = 0; f.out{k} = {}; f.err{k} = [];
-      if (isempty (f.size) || numel (f.workers) < f.size || any (! vexa_in (f.workers, f.worker(f.state == 1))))
-        f = pump (f, [], -1, TASK, FUTURE);   # handed out to a free worker, nothing waited for
+      f.id(k) = f.next; f.state(k) = 0;    # the rest of the slot as grow left it
+      f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.funkey{k} = vexa_fun_key (fun);
+      if (! isempty (files)), f.files{k} = files; f.fileskey{k} = files.key; endif
+      ## Handed out at once while a worker may be free; else queued, with a
+      ## look for results now and then (they free workers).
+      if (f.idle > 0 || mod (k, 32) == 0)
+        f = pump (f, [], -1, TASK, FUTURE);   # nothing waited for
       endif
       varargout{1} = f.next;
     case "pump"
       [ids, seconds] = varargin{:};
       f = pump (f, ids, seconds, TASK, FUTURE);
       varargout{1} = states_of (f, ids);
-    case "result"
-      k = slot (f, varargin{1});
-      if (isempty (k))
-        varargout = {4, {}, struct("message", "vexa_fetch: this future belongs to a pool that was closed", ...
-                                   "identifier", "vexa:cancelled")};
-        return;
-      endif
-      varargout = {f.state(k), f.out{k}, f.err{k}};
     case "cancel"
       for id = varargin{1}(:)'
         k = slot (f, id);
@@ -86,9 +88,9 @@ endfunction
 
 function f = fresh ()
   f = struct ("next", 0, "id", [], "state", [], "worker", [], "tries", [], "given", false (1, 0), ...
-              "fun", {{}}, "args", {{}}, "files", {{}}, "funkey", {{}}, "solo", false (1, 0), "sent", [], ...
+              "fun", {{}}, "args", {{}}, "files", {{}}, "fileskey", {{}}, "funkey", {{}}, "solo", false (1, 0), "sent", [], ...
               "clock", tic (), "item_time", [], "size", [], "nout", [], "out", {{}}, "err", {{}}, "workers", [], ...
-              "key", randi (2^31 - 1), "encoding", [], "base", 0);
+              "key", randi (2^31 - 1), "encoding", [], "base", 0, "idle", Inf);
 endfunction
 
 function f = grow (f)
@@ -96,7 +98,7 @@ function f = grow (f)
   m = max (64, 2 * n);
   f.id(n + 1:m) = 0; f.state(n + 1:m) = 5; f.worker(n + 1:m) = 0; f.tries(n + 1:m) = 0;
   f.given(n + 1:m) = false; f.solo(n + 1:m) = false; f.sent(n + 1:m) = 0; f.nout(n + 1:m) = 0;
-  f.fun(n + 1:m) = {[]}; f.args(n + 1:m) = {{}}; f.files(n + 1:m) = {[]}; f.funkey(n + 1:m) = {""};
+  f.fun(n + 1:m) = {[]}; f.args(n + 1:m) = {{}}; f.files(n + 1:m) = {[]}; f.fileskey(n + 1:m) = {""}; f.funkey(n + 1:m) = {""};
   f.out(n + 1:m) = {{}}; f.err(n + 1:m) = {[]};
 endfunction
 
@@ -140,6 +142,7 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
     for r = 1:numel (results)
       f = vexa_futures_take (f, results{r}, srcs(r));
     endfor
+    if (! isempty (results)), f.idle = 1; endif   # their workers may be free now
     f = notice_ends (f);
     done = isempty (ids) || any (states_of (f, ids) >= 2);
     if (done || toc (waiting) >= seconds)

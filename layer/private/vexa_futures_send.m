@@ -24,10 +24,12 @@ function f = vexa_futures_send (f, TASK, FUTURE)
   shipped = onCleanup (@() vexa_ship ("close"));
   idle = f.workers(! vexa_in (f.workers, f.worker(f.state == 1)));
   next = 1;
+  used = 0;
   for j = 1:numel (idle)
     if (next > numel (queued))
       break;
     endif
+    used = j;
     batch = batch_of (f, queued(next:end), numel (idle) - j + 1);
     next += numel (batch);
     k = batch(1);
@@ -35,7 +37,7 @@ function f = vexa_futures_send (f, TASK, FUTURE)
     if (isempty (args)), args = cell (numel (batch), 0); endif
     task = struct ("call", f.key, "ids", f.id(batch), "fun", f.fun{k}, "args", {args}, "nout", f.nout(k), ...
                    "encoding", encoding, "stream", false, "reply", FUTURE);
-    if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.files{k}.key))
+    if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.fileskey{k}))
       box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
     endif
     [box, task] = vexa_ship ("for", box, task, idle(j));
@@ -55,6 +57,7 @@ function f = vexa_futures_send (f, TASK, FUTURE)
                          "identifier", "vexa:sendFailed");
     endif
   endfor
+  f.idle = numel (idle) - used + f.size - numel (f.workers);   # free, or still to start
 endfunction
 
 ## The futures to send to one worker, from CANDIDATES (queued, in order)
@@ -70,12 +73,9 @@ function batch = batch_of (f, candidates, nworkers)
   if (! isempty (f.item_time))
     c = round (0.05 / max (f.item_time, 1e-6));
   endif
-  c = min (c, ceil (numel (candidates) / nworkers));
-  for kk = candidates(2:min (c, end))
-    if (f.solo(kk) || f.nout(kk) != f.nout(k) || numel (f.args{kk}) != numel (f.args{k}) ...
-        || ! strcmp (f.funkey{kk}, f.funkey{k}) || ! strcmp (f.files{kk}.key, f.files{k}.key))
-      break;
-    endif
-    batch(end + 1) = kk;
-  endfor
+  c = min (c, max (ceil (numel (candidates) / nworkers), round (c / 25)));   # 2 ms of work at least
+  more = candidates(2:min (c, end));      # those alike in a run after the first
+  alike = ! f.solo(more) & f.nout(more) == f.nout(k) & cellfun ("numel", f.args(more)) == numel (f.args{k}) ...
+          & strcmp (f.funkey(more), f.funkey{k}) & strcmp (f.fileskey(more), f.fileskey{k});
+  batch = [k, more(1:find ([! alike, true], 1) - 1)];
 endfunction

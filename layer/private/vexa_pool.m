@@ -34,8 +34,8 @@ function out = vexa_pool (op, varargin)
   ##                                drop them (their last copy here went)
   FREE = 7111; EXITED = 7190; STOP = 7199;
   persistent state;
-  mlock ();
   if (isempty (state))
+    mlock ();                             # once: the pool outlives `clear all`
     state = fresh ();
   endif
   out = state.tids;

@@ -42,7 +42,9 @@ function [box, task] = vexa_ship (op, box, varargin)
       box.task_ids = ids;                  # for "sent": the task now holds only their stubs
       ids = [ids box.captured_ids];
       values = [values box.captured_values];
-      for j = find (! ismember (ids, sent.consts))
+      missing = [];
+      if (! isempty (ids)), missing = find (! ismember (ids, sent.consts)); endif
+      for j = missing
         [box, ok] = ahead (box, ids{j}, tid, CONSTANT, struct ("id", ids{j}, "value", {values{j}}));
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
@@ -58,7 +60,9 @@ function [box, task] = vexa_ship (op, box, varargin)
       sent.env = box.env;
       sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];
       sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
-      sent.consts = unique ([sent.consts, box.task_ids, box.captured_ids]);
+      if (! (isempty (box.task_ids) && isempty (box.captured_ids)))
+        sent.consts = unique ([sent.consts, box.task_ids, box.captured_ids]);
+      endif
       if (! isempty (box.files.key))
         sent.files = unique ([sent.files, {box.files.key}]);
       endif

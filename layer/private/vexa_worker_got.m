@@ -10,8 +10,8 @@ function out = vexa_worker_got (op, varargin)
   ##                                          with the functions that captured them
   ##   vexa_worker_got ("reset")
   persistent tids got;
-  mlock ();
-  if (isempty (got) || strcmp (op, "reset"))
+  if (isempty (tids) || strcmp (op, "reset"))
+    mlock ();
     tids = zeros (0, 1);
     got = {};
   endif
