@@ -22,10 +22,7 @@ function f = vexa_futures_take (f, m, src)
   if (! isempty (m.txt))
     fputs (stdout, m.txt);
   endif
-  per = (toc (f.clock) - f.sent(m.ids(1) - f.base)) / numel (m.ids);   # with the waiting in it
-  if (isfield (m, "took") && isnumeric (m.took) && isscalar (m.took) && isreal (m.took) && m.took >= 0)
-    per = min (per, double (m.took) / numel (m.ids));   # the worker's own time, when it said
-  endif
+  per = vexa_item_time (m, (toc (f.clock) - f.sent(m.ids(1) - f.base)) / numel (m.ids));
   f.item_time = merge (isempty (f.item_time), per, (f.item_time + per) / 2);
   ## All of them at once (the check above made sure they are this worker's).
   ks = m.ids(:)' - f.base;

@@ -102,7 +102,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
       endif
       bad = min ([bad; ids(! cellfun ("isempty", m.err(:)'))(:)]);
       if (! timed)                          # its whole chunk, in this time
-        per = (toc (started) - since(w, 1)) / numel (ids);
+        per = vexa_item_time (m, (toc (started) - since(w, 1)) / numel (ids));
         item_time = merge (isempty (item_time), per, (item_time + per) / 2);
       endif
       held{w} = held{w}(! vexa_in (held{w}, ids));
