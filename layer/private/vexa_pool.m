@@ -81,25 +81,7 @@ function out = vexa_pool (op, varargin)
       out = usable(1:n);
     case "add"
       [n, hosts] = varargin{:};
-      known = vexa_hosts ();
-      suspects = {known(ismember ([known.tid], state.suspect)).name};
-      if (! isempty (suspects))
-        if (isempty (hosts)), hosts = {known.name}; endif
-        hosts = setdiff (hosts, suspects, "stable");
-        if (isempty (hosts))
-          error ("vexa:noWorkers", "every host asked for did not answer in time before (%s); see vexa_hosts ()", ...
-                 strjoin (suspects, ", "));
-        endif
-      endif
-      if (! isempty (hosts))
-        hosts = hosts(ismember (hosts, {known.name}));   # a lost host takes no new workers
-        if (isempty (hosts))
-          error ("vexa:noWorkers", "none of the hosts asked for is in the virtual machine any more");
-        endif
-      endif
-      opts = {};
-      if (! isempty (hosts)), opts = {"Hosts", hosts}; endif
-      started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
+      started = vexa_pool_spawn (n, vexa_pool_hosts (hosts, state.suspect));
       state.tids = [state.tids; started];
       vexa_notify ("TaskExit", EXITED, started);
       out = started;
