@@ -90,8 +90,16 @@ for frag = [0 65536]
           for r = 1:reps + 1
             t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); vexa(2001, tid, 2); times(r) = toc(t) * 1000;
           end
+          fused = [median(times(2:end)) min(times(2:end))];
+          row('array, 1 double (2000/2001)', ename, route, fused, c);
+          % The named functions over the same trip, against the codes under them.
+          for r = 1:reps + 1
+            t = tic; vexa_send(tid, 130 + enc, x, 'Encoding', ename); vexa_recv(tid, 2); times(r) = toc(t) * 1000;
+          end
           vexa(2000, tid, 998, []);
-          row('array, 1 double (2000/2001)', ename, route, [median(times(2:end)) min(times(2:end))], c);
+          named = [median(times(2:end)) min(times(2:end))];
+          printf('%-40s %-9s %-7s %9.3f %9.3f %9s %9s %6.2f (to 2000/2001; goal 1.2)\n', ...
+                 'named, 1 double (vexa_send/vexa_recv)', ename, route, named(1), named(2), '-', '-', named(1) / fused(1));
         end
       end
     end
@@ -119,8 +127,9 @@ if isempty(where)
   ntask = 14; count = 1000;
   [s, out] = system(sprintf('"%s/bench_c_roundtrip" fanin %d %d', build, ntask, count));
   c_rate = sscanf(out, '%f');
-  % The master reads with 801 + 707, with 2001, or many at a time with 2002.
-  for reader = 1:3
+  % The master reads with 801 + 707, with 2001, many at a time with 2002, or
+  % with vexa_recv.
+  for reader = 1:4
     fused = reader > 1;
     [n, tids] = vexa(306, octave, char('--norc', '--no-window-system', '-q', fullfile(here, 'fanin_worker.m'), ...
                                        num2str(count), num2str(fused)), 0, '', ntask);
@@ -137,10 +146,12 @@ if isempty(where)
       case 3
         got = 0;
         while got < total, got = got + numel(vexa(2002, -1, 2, 1000)); end
+      case 4
+        for k = 1:total, vexa_recv(-1, 2); end
     end
     rate = ntask * count / toc(t);
     printf('%-40s %-9s %-7s %9.0f %9s %9.0f %9s %6.2f\n', sprintf('fan-in %dx%d arrays, messages/s (%s)', ntask, count, ...
-           {'801/707', '2001', '2002'}{reader}), 'default', 'default', rate, '-', c_rate, '-', rate / c_rate);
+           {'801/707', '2001', '2002', 'vexa_recv'}{reader}), 'default', 'default', rate, '-', c_rate, '-', rate / c_rate);
     pause(1);
   end
 end

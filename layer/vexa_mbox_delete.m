@@ -12,7 +12,7 @@
 function vexa_mbox_delete (name, index)
   vexa_need_daemon ("vexa_mbox_delete");
   if (nargin < 1 || ! ischar (name))
-    print_usage ();
+    error ("vexa:badArgument", "vexa_mbox_delete: call it as vexa_mbox_delete (NAME[, INDEX]), NAME a text");
   endif
   if (nargin < 2), index = 0; endif
   vexa_check (vexa (903, name, index, 0), sprintf ("deleting mailbox entry '%s'", name), "vexa:mailbox");

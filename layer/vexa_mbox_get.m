@@ -18,7 +18,7 @@ function value = vexa_mbox_get (name, index, flags)
   vexa_need_daemon ("vexa_mbox_get");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 1 || ! ischar (name))
-    print_usage ();
+    error ("vexa:badArgument", "vexa_mbox_get: call it as vexa_mbox_get (NAME[, INDEX, FLAGS]), NAME a text");
   endif
   if (nargin < 2), index = 0; endif
   if (nargin < 3), flags = {}; endif

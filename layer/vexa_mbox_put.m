@@ -21,7 +21,7 @@ function index = vexa_mbox_put (name, value, flags)
   vexa_need_daemon ("vexa_mbox_put");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 2 || ! ischar (name))
-    print_usage ();
+    error ("vexa:badArgument", "vexa_mbox_put: call it as vexa_mbox_put (NAME, VALUE[, FLAGS]), NAME a text");
   endif
   if (nargin < 3), flags = {}; endif
   previous = vexa (602);

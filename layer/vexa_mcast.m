@@ -14,7 +14,7 @@ function vexa_mcast (tids, tag, value, varargin)
   vexa_need_daemon ("vexa_mcast");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 3)
-    print_usage ();
+    error ("vexa:badArgument", "vexa_mcast: call it as vexa_mcast (TIDS, TAG, VALUE[, \"Encoding\", ENCODING])");
   endif
   vexa_args ("vexa_mcast", "TIDS", "tids", tids, "TAG", "tag", tag);
   encoding = 0;

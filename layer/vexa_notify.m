@@ -18,7 +18,7 @@
 function vexa_notify (what, tag, tids)
   vexa_need_daemon ("vexa_notify");
   if (nargin < 3)
-    print_usage ();
+    error ("vexa:badArgument", "vexa_notify: call it as vexa_notify (WHAT, TAG, TIDS)");
   endif
   kind = vexa_names ("notify", what);
   vexa_args ("vexa_notify", "TAG", "tag", tag, "TIDS", "tids", tids);

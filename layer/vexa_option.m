@@ -21,7 +21,7 @@
 
 function value = vexa_option (name, value)
   if (nargin < 1)
-    print_usage ();
+    error ("vexa:badArgument", "vexa_option: call it as vexa_option (NAME[, VALUE])");
   endif
   option = vexa_names ("option", name);
   if (nargin < 2)

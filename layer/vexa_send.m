@@ -19,10 +19,15 @@
 ## @end deftypefn
 
 function vexa_send (tid, tag, value, varargin)
-  vexa_need_daemon ("vexa_send");
-  vexa_temp_dir ();                     # handles travel as images in a temporary folder
+  ## Kept to a few statements: its cost is part of every message's.
+  persistent ready_for;                 # the PVM_VMID a daemon was found for
+  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
+    vexa_need_daemon ("vexa_send");
+    vexa_temp_dir ();                   # handles travel as images in a temporary folder
+    ready_for = getenv ("PVM_VMID");
+  endif
   if (nargin < 3)
-    print_usage ();
+    error ("vexa:badArgument", "vexa_send: call it as vexa_send (TID, TAG, VALUE[, \"Encoding\", ENCODING])");
   endif
   ## The usual call passes at once; anything else gets vexa_args' verdict.
   if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
@@ -33,11 +38,10 @@ function vexa_send (tid, tag, value, varargin)
     error ("vexa:badArgument", "vexa_send: TID is empty: name the task to send to (vexa_mcast sends to a list)");
   endif
   encoding = 0;
-  if (! isempty (varargin))
+  if (nargin > 3)
     encoding = encoding_option (varargin);
   endif
-  status = vexa (2000, tid, tag, value, "", encoding);
-  if (status != 0)
+  if ((status = vexa (2000, tid, tag, value, "", encoding)) != 0)
     vexa_check (status, sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");
   endif
 endfunction

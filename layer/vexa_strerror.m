@@ -14,7 +14,7 @@
 
 function [name, text] = vexa_strerror (status)
   if (nargin != 1 || ! isnumeric (status) || ! isscalar (status))
-    print_usage ();
+    error ("vexa:badArgument", "vexa_strerror: call it as vexa_strerror (STATUS), STATUS one number");
   endif
   persistent errors
   if (isempty (errors))

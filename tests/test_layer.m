@@ -168,6 +168,14 @@ bad_calls = {
   'vexa_probe, a task id as text', @() vexa_probe('a', 5);
   'vexa_mcast, a tag of 2.5', @() vexa_mcast(me, 2.5, 1);
   'vexa_notify, HostAdd with a list', @() vexa_notify('HostAdd', 5, [1 2]);
+  'vexa_send without a value', @() vexa_send(me, 5);
+  'vexa_mcast without a value', @() vexa_mcast(me, 5);
+  'vexa_notify without task ids', @() vexa_notify('TaskExit', 5);
+  'vexa_mbox_put without a value', @() vexa_mbox_put('box');
+  'vexa_mbox_get, a name that is no text', @() vexa_mbox_get(5);
+  'vexa_mbox_delete without a name', @() vexa_mbox_delete();
+  'vexa_option without a name', @() vexa_option();
+  'vexa_strerror of a list', @() vexa_strerror([1 2]);
 };
 for k = 1:rows(bad_calls)
   err = [];
