@@ -46,10 +46,10 @@ function varargout = vexa_futures (op, varargin)
       f.id(k) = f.next; f.state(k) = 0;    # the rest of the slot as grow left it
       f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.funkey{k} = vexa_fun_key (fun);
       if (! isempty (files)), f.files{k} = files; f.fileskey{k} = files.key; endif
-      ## Handed out at once while a worker may be free; else queued, with a
-      ## look for results now and then (they free workers).
-      if (f.idle > 0 || mod (k, 32) == 0)
-        f = pump (f, [], -1, TASK, FUTURE);   # nothing waited for
+      ## Handed out at once while a worker may be free; else queued until a
+      ## call here takes results (which free workers).
+      if (f.idle > 0)
+        f = pump (f, [], -1, TASK, FUTURE);   # nothing waited for, nor taken
       endif
       varargout{1} = f.next;
     case "pump"
@@ -124,8 +124,10 @@ function f = ended (f, k, state, out, err)
   f.worker(k) = 0;
 endfunction
 
-## One step: results in, ended workers noticed, queued futures out to idle
-## workers; waits up to SECONDS (in slices) while none of IDS has ended.
+## Queued futures out to idle workers, results in, ended workers noticed;
+## waits up to SECONDS (in slices; 0: only what has come; negative: only the
+## sending) while none of IDS has ended. The workers the last results freed
+## get queued futures at once.
 function f = pump (f, ids, seconds, TASK, FUTURE)
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   waiting = tic ();
@@ -149,6 +151,9 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
       break;
     endif
   endwhile
+  if (! isempty (results))
+    f = vexa_futures_send (f, TASK, FUTURE);   # to the workers those results freed
+  endif
 endfunction
 
 ## A worker that ended while it ran a future: the future is tried once more
