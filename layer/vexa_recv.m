@@ -18,13 +18,7 @@
 ## @end deftypefn
 
 function [value, src, tag] = vexa_recv (tid, tag, timeout)
-  ## Kept to a few statements: its cost is part of every message's.
-  persistent ready_for;                 # the PVM_VMID a daemon was found for
-  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
-    vexa_need_daemon ("vexa_recv");
-    vexa_temp_dir ();                   # handles travel as images in a temporary folder
-    ready_for = getenv ("PVM_VMID");
-  endif
+  vexa_message_ready ("vexa_recv");          # kept cheap: its cost is part of every message's
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = Inf; endif

@@ -19,13 +19,7 @@
 ## @end deftypefn
 
 function vexa_send (tid, tag, value, varargin)
-  ## Kept to a few statements: its cost is part of every message's.
-  persistent ready_for;                 # the PVM_VMID a daemon was found for
-  if (! (ischar (ready_for) && strcmp (ready_for, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
-    vexa_need_daemon ("vexa_send");
-    vexa_temp_dir ();                   # handles travel as images in a temporary folder
-    ready_for = getenv ("PVM_VMID");
-  endif
+  vexa_message_ready ("vexa_send");          # kept cheap: its cost is part of every message's
   if (nargin < 3)
     error ("vexa:badArgument", "vexa_send: call it as vexa_send (TID, TAG, VALUE[, \"Encoding\", ENCODING])");
   endif
