@@ -142,10 +142,9 @@ if numel(first) >= 3 && ~ismember(dying, hosts)
         ['the next map over the same hosts runs none of its items on ' dying ', with a warning naming it']);
   % A new pool, in another Octave that knows nothing of the host yet, over
   % a host list with the dead host in it (the daemons still list it): its
-  % spawn there waits until the daemons give the host up (nothing tells a
-  % dead host from a live one sooner without asking it), and then its
-  % workers start on the live host and the map runs there, with a warning
-  % naming the dead host, instead of failing as vexa:spawnFailed.
+  % workers start on the live host only and the map runs there, with a
+  % warning naming the dead host. (While something still waits for the dead
+  % host, as here, the master daemon's traffic to the live one is slow.)
   [out, st] = octave_child(['warning(''off'', ''backtrace''); r = vexa_cellfun(@(x) 5 * x, num2cell(1:8), ' ...
     '''Workers'', 4, ''Hosts'', {''vxh2'', ''' dying '''}); [msg, id] = lastwarn(); ' ...
     'on = unique(arrayfun(@(t) vexa(406, t), vexa_pool_workers())); ' ...
@@ -174,6 +173,26 @@ told = vexa(809, -1, 60, 20, 0) > 0 || vexa(809, -1, 61, 20, 0) > 0;
 check(told, 'the host-delete or task-exit notification arrives');
 [~, left] = vexa(404);
 check(left == want - 1, 'one host fewer is left');
+
+% A daemon killed on a host where nothing runs and nothing waits: a new
+% pool in another Octave over a host list holding it starts its workers on
+% the live host at once (the remote shell finds no daemon there, so nothing
+% is sent to it and the master's traffic stays quick), with a warning
+% naming it. The daemons still list the host; the halt below ends them.
+[~, ~, ~, htids_now, names_now] = vexa(404);
+quiet = 'vxh6';
+if any(strcmp(cellstr(names_now), quiet))
+  system(sprintf('kill -KILL %d', bed_pvmd(quiet)));
+  [out, st] = octave_child(['warning(''off'', ''backtrace''); r = vexa_cellfun(@(x) 7 * x, num2cell(1:8), ' ...
+    '''Workers'', 4, ''Hosts'', {''vxh2'', ''' quiet '''}); [msg, id] = lastwarn(); ' ...
+    'on = unique(arrayfun(@(t) vexa(406, t), vexa_pool_workers())); ' ...
+    sprintf('printf(''quick %%d %%s %%d %%d\\n'', isequal(r, 7 * (1:8)), id, ~isempty(strfind(msg, ''%s'')), ~any(on == %d)); ', ...
+            quiet, htids_now(strcmp(cellstr(names_now), quiet))) ...
+    'vexa_pool_close();'], 60);
+  quick = st == 0 && ~isempty(strfind(out, 'quick 1 vexa:hostSuspect 1 1'));
+  check(quick, ['a first pool over a host list holding ' quiet ', whose daemon was killed idle: the map runs at once on the live host, with a warning' ...
+                merge(quick, '', [': ' out])]);
+end
 
 % Halting from the first host ends every daemon and task on all of them.
 check(vexa(104) == 0, '104 from the first host');

@@ -7,8 +7,9 @@ function out = vexa_pool (op, varargin)
   ## as a child of this task. The pool's messages travel in a PVM context of
   ## their own, which the workers inherit when they are spawned in it, so no
   ## receive of the caller's ever takes one. Nothing here asks another host
-  ## (a host whose daemon stopped answering holds every question put to it
-  ## for minutes): a worker's end is learnt from its exit notification
+  ## through PVM (a host whose daemon stopped answering holds every question
+  ## put to it for minutes; vexa_pool_hosts asks through the remote shell):
+  ## a worker's end is learnt from its exit notification
   ## (EXITED, asked for once, at its start), and a worker of this host is
   ## also asked after, should that notification have been taken.
   ##   vexa_pool ("enter")          the pool's context made current; the caller's back
@@ -81,7 +82,9 @@ function out = vexa_pool (op, varargin)
       out = usable(1:n);
     case "add"
       [n, hosts] = varargin{:};
-      started = vexa_pool_spawn (n, vexa_pool_hosts (hosts, state.suspect));
+      [hosts, dead] = vexa_pool_hosts (hosts, state.suspect, state.tids);
+      state.suspect = union (state.suspect, dead);   # warned of by the map, and left alone after
+      started = vexa_pool_spawn (n, hosts);
       state.tids = [state.tids; started];
       vexa_notify ("TaskExit", EXITED, started);
       out = started;
