@@ -19,14 +19,7 @@ endfunction
 ## A login the way PVM makes it, given 15 seconds; ssh is kept from asking
 ## for a password.
 function ok = login_works (host)
-  rsh = getenv ("PVM_RSH");
-  if (isempty (rsh))
-    rsh = "ssh";
-  endif
-  quiet = "";
-  if (strcmp (regexprep (rsh, '.*/', ''), "ssh"))
-    quiet = "-o BatchMode=yes -o ConnectTimeout=10";
-  endif
+  [rsh, quiet] = vexa_remote_shell ();
   ok = system (sprintf ("timeout 15 %s %s %s -n true </dev/null >/dev/null 2>&1", ...
                         quote (rsh), quiet, quote (host))) == 0;
 endfunction

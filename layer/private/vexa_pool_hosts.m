@@ -53,12 +53,7 @@ function gone = daemonless (names)
   if (isempty (names))
     return;
   endif
-  rsh = getenv ("PVM_RSH");
-  if (isempty (rsh)), rsh = "ssh"; endif
-  quiet = "";
-  if (strcmp (regexprep (rsh, '.*/', ''), "ssh"))
-    quiet = "-o BatchMode=yes -o ConnectTimeout=8";
-  endif
+  [rsh, quiet] = vexa_remote_shell ();
   ## The host itself says pgrep's status (1: none there), so that a remote
   ## shell that fails is never taken for it; the bracket keeps the pattern
   ## from finding itself.
