@@ -24,6 +24,9 @@ function index = vexa_mbox_put (name, value, flags)
     error ("vexa:badArgument", "vexa_mbox_put: call it as vexa_mbox_put (NAME, VALUE[, FLAGS]), NAME a text");
   endif
   if (nargin < 3), flags = {}; endif
+  if (isstruct (value) || iscell (value))
+    value = vexa_constants ("unguard", value);   # a constant goes as its value and id
+  endif
   previous = vexa (602);
   buf = vexa (601, 0);
   vexa (604, buf);

@@ -21,6 +21,9 @@ function vexa_mcast (tids, tag, value, varargin)
   for k = 1:2:numel (varargin)
     encoding = vexa_names ("encoding", varargin{k + 1});
   endfor
+  if (isstruct (value) || iscell (value))
+    value = vexa_constants ("unguard", value);   # a constant goes as its value and id
+  endif
   tids = tids(:)';
   vexa_check (vexa (2000, tids, tag, value, "", encoding), "multicasting", "vexa:sendFailed");
 endfunction

@@ -35,6 +35,9 @@ function vexa_send (tid, tag, value, varargin)
   if (nargin > 3)
     encoding = encoding_option (varargin);
   endif
+  if (isstruct (value) || iscell (value))
+    value = vexa_constants ("unguard", value);   # a constant goes as its value and id
+  endif
   if ((status = vexa (2000, tid, tag, value, "", encoding)) != 0)
     vexa_check (status, sprintf ("sending to t%x", tid(1)), "vexa:sendFailed");
   endif

@@ -153,6 +153,11 @@ me = vexa(400);
 vexa_send(me, 5, {1, 'two'});
 [v, src, tag] = vexa_recv(-1, 5, 10);
 check(isequal(v, {1, 'two'}) && src == me && tag == 5, 'vexa_send and vexa_recv carry any value');
+C = vexa_constant(magic(3));
+vexa_send(me, 5, {1, struct('c', C)});
+v = vexa_recv(-1, 5, 10);
+check(isequal(v{2}.c.Value, magic(3)) && ~isfield(v{2}.c, 'VexaGuard') && isfield(C, 'VexaGuard'), ...
+      'vexa_send of a constant (nested here): its value and id arrive, its guard stays with the sender');
 err = [];
 try, vexa_recv(-1, 77, 0.2); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:timeout'), 'vexa_recv with nothing to receive: vexa:timeout');

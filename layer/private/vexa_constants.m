@@ -7,6 +7,7 @@ function varargout = vexa_constants (op, varargin)
   ##   [args, ids, values] = vexa_constants ("strip", args)   the stubs in place
   ##   [args, changed, used] = vexa_constants ("restore", args, ids, values)
   ##                                              the values back (USED: their ids)
+  ##   v = vexa_constants ("unguard", v)           V with its constants' guards left out
   ##   tf = vexa_constants ("users", keys, ids)   which function keys (vexa_fun_key)
   ##                                              name a constant of IDS
   switch (op)
@@ -20,6 +21,8 @@ function varargout = vexa_constants (op, varargin)
       [args, ids, values] = varargin{:};
       [varargout{1}, acc, varargout{2}] = walk (args, @restore_one, struct ("ids", {ids}, "values", {values}, "used", {{}}));
       varargout{3} = acc.used;
+    case "unguard"                        # a value to send as it is: the guards stay here
+      varargout{1} = walk (varargin{1}, @unguard_one, []);
     case "users"
       [keys, ids] = varargin{:};
       tf = false (size (keys));
@@ -76,5 +79,12 @@ function [v, acc, changed] = restore_one (v, acc)
     endif
     acc.used{end + 1} = v.VexaConstant;
     v = struct ("Value", {acc.values{j}}, "VexaConstant", v.VexaConstant);
+  endif
+endfunction
+
+function [v, acc, changed] = unguard_one (v, acc)
+  changed = isfield (v, "VexaGuard");
+  if (changed)
+    v = rmfield (v, "VexaGuard");
   endif
 endfunction
