@@ -70,7 +70,7 @@ function varargout = vexa_futures (op, varargin)
           mates = find (f.state == 1 & f.worker == w);   # sent with it: queued again, no try lost
           f.state(mates) = 0; f.worker(mates) = 0; f.tries(mates) -= 1;
         endif
-        f = ended (f, k, 4, {}, struct ("message", "vexa_fetch: the future was cancelled", "identifier", "vexa:cancelled"));
+        f = vexa_future_ended (f, k, 4, {}, struct ("message", "vexa_fetch: the future was cancelled", "identifier", "vexa:cancelled"));
       endfor
     case "given"
       f.given(slot (f, varargin{1})) = true;
@@ -118,12 +118,6 @@ function s = states_of (f, ids)
   s(known) = f.state(k(known));
 endfunction
 
-function f = ended (f, k, state, out, err)
-  f.state(k) = state; f.out{k} = out; f.err{k} = err;
-  f.fun{k} = []; f.args{k} = {}; f.files{k} = [];   # what it ran on goes
-  f.worker(k) = 0;
-endfunction
-
 ## Queued futures out to idle workers, results in, ended workers noticed;
 ## waits up to SECONDS (in slices; 0: only what has come; negative: only the
 ## sending) while none of IDS has ended. The workers the last results freed
@@ -165,7 +159,7 @@ function f = notice_ends (f)
   endif
   for k = find (f.state == 1 & vexa_in (f.worker, gone))
     if (f.tries(k) >= 2)
-      f = ended (f, k, 3, {}, struct ("message", "vexa_fetch: the future's worker ended while it ran, twice", ...
+      f = vexa_future_ended (f, k, 3, {}, struct ("message", "vexa_fetch: the future's worker ended while it ran, twice", ...
                                       "identifier", "vexa:workerDied"));
     else
       f.state(k) = 0; f.worker(k) = 0;

@@ -52,9 +52,8 @@ function f = vexa_futures_send (f, TASK, FUTURE)
       f.solo(batch) = true;                # one by one: only the futures that cannot go fail
     else
       [~, text] = vexa_strerror (status);
-      f.state(k) = 3; f.out{k} = {}; f.fun{k} = []; f.args{k} = {}; f.files{k} = []; f.worker(k) = 0;
-      f.err{k} = struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
-                         "identifier", "vexa:sendFailed");
+      f = vexa_future_ended (f, k, 3, {}, struct ("message", sprintf ("vexa_parfeval: the future could not be sent to a worker: %s", text), ...
+                                                  "identifier", "vexa:sendFailed"));
     endif
   endfor
   f.idle = numel (idle) - used + f.size - numel (f.workers);   # free, or still to start

@@ -13,12 +13,7 @@ function [hosts, dead] = vexa_pool_hosts (hosts, suspect, tids)
   known = vexa_hosts ();
   suspects = {known(ismember ([known.tid], suspect)).name};
   if (! isempty (suspects))
-    if (isempty (hosts)), hosts = {known.name}; endif
-    hosts = setdiff (hosts, suspects, "stable");
-    if (isempty (hosts))
-      error ("vexa:noWorkers", "every host asked for did not answer in time before (%s); see vexa_hosts ()", ...
-             strjoin (suspects, ", "));
-    endif
+    hosts = left_out (hosts, known, suspects, "every host asked for did not answer in time before (%s); see vexa_hosts ()");
   endif
   if (! isempty (hosts))
     hosts = hosts(ismember (hosts, {known.name}));   # a lost host takes no new workers
@@ -36,10 +31,16 @@ function [hosts, dead] = vexa_pool_hosts (hosts, suspect, tids)
     return;
   endif
   dead = [unknown(ismember ({unknown.name}, gone)).tid];
-  hosts = setdiff (targets, gone, "stable");
+  hosts = left_out (hosts, known, gone, "no daemon runs on any of the hosts asked for any more (%s); see vexa_hosts ()");
+endfunction
+
+## HOSTS (all KNOWN hosts when empty) without NAMES; vexa:noWorkers, WHY
+## naming them, when none is left.
+function hosts = left_out (hosts, known, names, why)
+  if (isempty (hosts)), hosts = {known.name}; endif
+  hosts = setdiff (hosts, names, "stable");
   if (isempty (hosts))
-    error ("vexa:noWorkers", "no daemon runs on any of the hosts asked for any more (%s); see vexa_hosts ()", ...
-           strjoin (gone, ", "));
+    error ("vexa:noWorkers", why, strjoin (names, ", "));
   endif
 endfunction
 
