@@ -2,13 +2,15 @@
 % beside OpenMPI's MPI_Bcast and MPI_Allreduce (bench/mpi_collectives.c, when
 % mpicc and mpirun are there), and 1000 tiny futures with the pool up.
 % Medians of 9 rounds after one untimed; the times are rank 1's, between
-% two barriers.
+% two barriers. The pool is up and every worker has run a block before the
+% timed ones, as MPI's ranks are ready when its program starts.
 addpath(fullfile(getenv('VEXA_BUILD_DIR'), 'mex'));
 here = fileparts(mfilename('fullpath'));
 addpath(here);                       % collective_times.m, for the ranks too
 vexa_start();
 mpi = getenv('VEXA_MPI_BENCH');
 printf('%-28s %10s %10s %8s\n', 'collective, 1e6 doubles', 'vexa ms', 'MPI ms', 'ratio');
+vexa_spmd(@collective_times, 14, 1e6);
 for n = [2 4 8 14]
   t = vexa_spmd(@collective_times, n, 1e6);
   m = [NaN NaN];

@@ -124,6 +124,64 @@ int pvme_spawn(char* task, char** argv, int flag, char* where, int ntask, int* t
     return n;
 }
 
+// Tasks started on several hosts at once: every host's share is started
+// before any is waited for, so that the hosts start their tasks side by
+// side, and then all of them are waited for together. A host whose tasks
+// have all joined is not asked again. Fills status[g] as 306 would for
+// host g alone (started, joined where some ended first, or GATEWAY_FAILED);
+// tids holds each host's share in turn, unconfirmed or failed ids negative.
+static void spawnOnHosts(char* task, char** argv, char** hosts, const int* counts, int nhost, int* tids, int* status)
+{
+    int total = 0;
+    for (int g = 0; g < nhost; g++) {
+        int n = counts[g] > 0 ? pvm_spawn(task, argv, PvmTaskHost, hosts[g], counts[g], tids + total) : 0;
+        if (counts[g] > 0 && n <= 0)
+            mexPrintf("vexax_spawn_hosts: pvm_spawn() failed on %s\n", hosts[g]);
+        status[g] = n > 0 ? n : counts[g] > 0 ? GATEWAY_FAILED : 0;
+        for (int j = n > 0 ? n : 0; j < counts[g]; j++)
+            if (tids[total + j] > 0)
+                tids[total + j] = PvmDSysErr;   // not started, whatever the library left there
+        total += counts[g];
+    }
+    int* settled = (int*)mxCalloc(nhost ? nhost : 1, sizeof(int));
+    time_t start = time(nullptr);
+    for (;;) {
+        bool late = time(nullptr) - start > SPAWN_DEADLINE, waiting = false;
+        for (int g = 0, first = 0; g < nhost; first += counts[g], g++) {
+            if (status[g] <= 0 || settled[g])
+                continue;
+            int joined = 0, ended = 0;
+            if (countTasks(tids + first, status[g], &joined, &ended) && joined + ended == status[g])
+                settled[g] = ended > 0 ? 2 : 1;
+            else
+                waiting = true;
+        }
+        if (!waiting)
+            break;
+        if (late) {
+            mexPrintf("vexax_spawn_hosts: timeout after %d seconds\n", SPAWN_DEADLINE);
+            break;
+        }
+        if (hostInterruptPending())
+            abandon(tids, total);
+        usleep(POLL_PAUSE_US);
+    }
+    for (int g = 0, first = 0; g < nhost; first += counts[g], g++) {
+        int joined = 0;
+        for (int j = 0; j < (status[g] > 0 ? status[g] : 0); j++) {
+            if (isConfirmed(tids[first + j]))
+                joined++;
+            else
+                tids[first + j] = PvmDSysErr;
+        }
+        if (settled[g] == 2) {
+            mexPrintf("vexax_spawn_hosts: %d of %d tasks on %s ended before they joined\n", status[g] - joined,
+                      status[g], hosts[g]);
+            status[g] = joined;
+        }
+    }
+}
+
 VEXA_OP(vexae_spawn)
 {
     UNUSED_ARGS;
@@ -150,4 +208,50 @@ VEXA_OP(vexae_spawn)
         setScalar(s, pvme_spawn(task, argv, flag, where, ntask, tids));
     }
     int2mat(tids, ntask, &plhs[1]);
+}
+
+// [status, tids] = vexa(2003, task, argv, hosts, counts): COUNTS(g) tasks on
+// the host named by row g of HOSTS, all hosts started at once (see
+// spawnOnHosts); STATUS a row, one entry per host, as 306 gives it.
+VEXA_OP(vexax_spawn_hosts)
+{
+    UNUSED_ARGS;
+    const char* notTask = "vexax_spawn_hosts: task must be a single character string\n";
+    char* task = argString(prhs[0], notTask, notTask);
+    char* chars = argString(prhs[1], nullptr, nullptr);
+    int rows = mxIsChar(prhs[1]) ? (int)mxGetM(prhs[1]) : 0;
+    char** argv = (char**)mxCalloc((size_t)rows + 1, sizeof(char*));
+    if (StrReshape(chars, argv, rows, (int)mxGetN(prhs[1])) != 0)
+        failCall(nullptr, "StrReshape() failed.\n");
+    if (!mxIsChar(prhs[2]))
+        failCall(nullptr, "vexax_spawn_hosts: hosts must be a character matrix, a name a row\n");
+    char** hosts = nullptr;
+    uint64_t rowsRead = 0;
+    if (strmat2str(prhs[2], &hosts, &rowsRead) != 0 || rowsRead > 4096)
+        failCall(nullptr, "vexax_spawn_hosts: hosts could not be read\n");
+    int nhost = (int)rowsRead;
+    int ncount = 0;
+    int* counts = argTidList(prhs[3], "vexax_spawn_hosts", &ncount);
+    if (ncount != nhost)
+        failCall(nullptr, "vexax_spawn_hosts: give one count for each host\n");
+    int total = 0;
+    for (int g = 0; g < nhost; g++) {
+        if (counts[g] < 0 || counts[g] > 4096 || !hosts[g][0])
+            failCall(nullptr, "vexax_spawn_hosts: each host needs a name and a count from 0 to 4096\n");
+        total += counts[g];
+    }
+    int* tids = (int*)mxCalloc(total ? total : 1, sizeof(int));
+    int* status = (int*)mxCalloc(nhost ? nhost : 1, sizeof(int));
+    if (!task[0]) {
+        mexPrintf("vexax_spawn_hosts: no task name given\n");
+        for (int g = 0; g < nhost; g++)
+            status[g] = PvmBadParam;
+    } else {
+        spawnOnHosts(task, argv, hosts, counts, nhost, tids, status);
+    }
+    plhs[0] = mxCreateDoubleMatrix(1, nhost, mxREAL);
+    double* out = mxGetPr(plhs[0]);
+    for (int g = 0; g < nhost; g++)
+        out[g] = status[g];
+    int2mat(tids, total, &plhs[1]);
 }

@@ -76,6 +76,7 @@ static constexpr CodeRow codeTable[] = {
     { 2000, "vexax_send_array", vexax_send_array, 3, 1 },
     { 2001, "vexax_recv_array", vexax_recv_array, 2, 5, 3 },
     { 2002, "vexax_recv_arrays", vexax_recv_arrays, 3, 5, 3 },
+    { 2003, "vexax_spawn_hosts", vexax_spawn_hosts, 4, 2 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

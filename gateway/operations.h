@@ -31,6 +31,7 @@ VEXA_OP(vexae_upkarray_rest);
 VEXA_OP(pvme_link); VEXA_OP(pvme_unlink);
 // Extensions: codes of our own, 2000 and up.
 VEXA_OP(vexax_send_array); VEXA_OP(vexax_recv_array); VEXA_OP(vexax_recv_arrays);
+VEXA_OP(vexax_spawn_hosts);
 
 struct CodeRow {
     int code;

@@ -69,7 +69,8 @@ function tids = vexa_spawn (n, target, varargin)
   vexa (301, "VEXA_WORKER_DIR");
   vexa (301, "VEXA_WORKER_FILES");
   unset = onCleanup (@() cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR", "VEXA_WORKER_FILES"}));  # not for programs run from here
-  ## One 306 per host, each for that host's share of the workers.
+  ## Each host's share at once: one 306, or 2003 for several hosts, which
+  ## starts every share before it waits for any.
   if (isempty (hosts))
     groups = {""}; counts = n;
   else
@@ -78,28 +79,33 @@ function tids = vexa_spawn (n, target, varargin)
   errdir = tempname ();
   mkdir (errdir);
   cleanup = onCleanup (@() confirm_and_remove (errdir));
-  tids = zeros (0, 1);
-  for g = 1:numel (groups)
-    if (counts(g) == 0), continue; endif
-    args = char ("--norc", "--no-window-system", "-q", boot, target, errdir);
-    [s, started] = vexa (306, octave, args, ! isempty (groups{g}), groups{g}, counts(g));
-    tids = [tids; started(started > 0)];
+  args = char ("--norc", "--no-window-system", "-q", boot, target, errdir);
+  if (isscalar (groups))
+    [status, started] = vexa (306, octave, args, ! isempty (groups{1}), groups{1}, n);
+  else
+    [status, started] = vexa (2003, octave, args, char (groups{:}), counts);
+  endif
+  tids = started(started > 0);
+  ends = cumsum (counts);
+  for g = find (counts > 0)
+    s = status(g);
+    mine = started(ends(g) - counts(g) + 1:ends(g));
     far = "";
     ## A worker that failed on another host may have joined to say so.
-    if (s == counts(g) && all (started > 0) && isempty (far = far_error (errdir, groups{g}, 0)))
+    if (s == counts(g) && all (mine > 0) && isempty (far = far_error (errdir, groups{g}, 0)))
       continue;
     endif
     for t = tids'
       vexa (304, t);
     endfor
     text = "";
-    files = dir (fullfile (errdir, "*.err"));
-    if (! isempty (files))
-      text = fileread (fullfile (errdir, files(1).name));
+    errs = dir (fullfile (errdir, "*.err"));
+    if (! isempty (errs))
+      text = fileread (fullfile (errdir, errs(1).name));
     elseif (! isempty (far) || ! isempty (far = far_error (errdir, groups{g}, 5)))
       text = far;
     elseif (s < 0)
-      [~, why] = vexa_strerror (started(1));
+      [~, why] = vexa_strerror (mine(1));
       text = sprintf ("PVM could not start it: %s", why);
     else
       ## It could not even report: on another host, most likely Octave

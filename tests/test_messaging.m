@@ -25,6 +25,24 @@ check(vexa(806, [], 1) == 0, '806 with an empty list passes count 0');
 check(vexa(806, int32(w(1)), 1) == 0 && vexa(809, w(1), 1, 20, 0) > 0, '806 with an int32 list');
 check(~isempty(strfind(error_of(@() vexa(806, {w(1)}, 1)), 'full numeric')), '806 refuses a cell list');
 
+% vexa_mcast of a large value: once to each task, none to the sender or
+% twice to a task listed twice, in every encoding; the caller's route and
+% fragment size as they were.
+x = reshape(1:2e4, 100, 200) / 7;      % 160 KB
+route = vexa(200, 1); fragment = vexa(200, 10);
+for encoding = {'default', 'raw', 'inplace'}
+  vexa_mcast([w(1) w(2) vexa(400) w(2) w(3)], 1, x, 'Encoding', encoding{1});
+  got = {}; from = [];
+  for k = 1:3
+    [v, ~, status, src] = vexa(2001, -1, 1, 20);
+    got{k} = v; from(k) = src;
+  end
+  check(isequal(sort(from), sort(w(1:3)')) && all(cellfun(@(v) isequal(v, x), got)), ...
+        ['a large vexa_mcast reaches each task once, whole: ' encoding{1}]);
+  check(vexa(809, -1, 1, 1, 0) == 0, ['and nothing more arrives, to the sender either: ' encoding{1}]);
+end
+check(vexa(200, 1) == route && vexa(200, 10) == fragment, 'the route and fragment size are the caller''s again');
+
 % 807, 808, 809.
 check(vexa(808, -1, 55) == 0, '808 returns 0 when nothing has arrived');
 tic; r = vexa(809, -1, 55, 0, 0); t0 = toc;

@@ -52,4 +52,39 @@ check(n == 0 && tids == -25 && isempty(strfind(out, 'timeout')), 'a program that
 [n, tids] = vexa(306, octave, worker_args('serve'), 0, '', 1);
 check(n == 1 && tids > 0, 'and a good worker still joins after that');
 stop_workers(tids);
+
+% 2003: each host's share started before any is waited for, a status per
+% host as 306 gives it, the ids in host order; a host that cannot start its
+% share fails alone.
+here = vexa_hosts().name;
+bad = [tempname() '.m'];
+fid = fopen(bad, 'w'); fprintf(fid, 'error(''the worker fails at once'');\n'); fclose(fid);
+cases = {
+  'two shares on this host, and an empty one', char(here, here, here), [1 0 2], worker_args('serve'), [1 0 2], 3;
+  'a host not in the virtual machine fails alone', char('vexa-no-such-host', here), [2 1], worker_args('serve'), [-100 1], 1;
+  'tasks that end before they join', char(here), 2, char('--norc', '-q', bad), 0, 0;
+};
+for k = 1:rows(cases)
+  [what, hosts, counts, args, want, live] = cases{k, :};
+  out = evalc('[s, tids] = vexa(2003, octave, args, hosts, counts);');
+  check(isequal(s, want) && isequal(size(tids), [sum(counts) 1]) && nnz(tids > 0) == live, ['2003: ' what]);
+  if k == 1
+    check(isequal(arrayfun(@(t) ask_worker(t, 'vexa(401)'), tids), repmat(vexa(400), 3, 1)), '2003: its tasks answer');
+  elseif k == 2
+    check(all(tids(1:2) < 0) && ~isempty(strfind(out, 'vexa-no-such-host')), '2003: the failed share holds error codes and the host is named');
+  else
+    check(~isempty(strfind(out, '2 of 2 tasks on')) && all(tids == -25), '2003: tasks that fail at once are -25, at once');
+  end
+  stop_workers(tids(tids > 0));
+end
+delete(bad);
+bad_calls = {
+  'hosts that are not text', @() vexa(2003, octave, '', 7, 1), 'character matrix';
+  'a count missing', @() vexa(2003, octave, '', char(here, here), 1), 'one count for each host';
+  'a negative count', @() vexa(2003, octave, '', here, -1), 'from 0 to 4096';
+  'a two-row task', @() vexa(2003, char('a', 'b'), '', here, 1), 'single character string';
+};
+for k = 1:rows(bad_calls)
+  check(~isempty(strfind(error_of(bad_calls{k, 2}), bad_calls{k, 3})), ['2003 refuses ' bad_calls{k, 1}]);
+end
 done_testing();
