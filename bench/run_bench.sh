@@ -2,7 +2,8 @@
 # Runs the round-trip benchmark on a private daemon and ends everything it started.
 # usage: run_bench.sh BUILD_DIR [multihost | hosts [N]]
 #   multihost  the round trips with the peer on a second host of the bed
-#   hosts [N]  spawn and multicast across the N hosts (64 by default) of a bed
+#   hosts [N]  spawn and multicast across the N hosts (64 by default) of a bed,
+#              over ssh where sshd can serve (VEXA_BED_NO_SSH set: the namespace shell)
 set -u
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,9 @@ if [ "${2:-}" = hosts ]; then
     "$here/../tests/multihost/bed.sh" up "$bed" "$n" "$(dirname "$here")" "$build" || { echo "no multi-host bed here (needs root)"; exit 1; }
     export VEXA_BED="$bed" VEXA_BED_HOSTS="$n" PVM_RSH="$here/../tests/multihost/rsh.sh" VEXA_BED_SHELL=namespaces
     export TEMP=/tmp TMP=/tmp TMPDIR=/tmp
-    if "$here/../tests/multihost/bed.sh" ssh "$bed" 2>/dev/null; then PVM_RSH="$bed/ssh.sh" VEXA_BED_SHELL=ssh; fi
+    if [ -z "${VEXA_BED_NO_SSH:-}" ] && "$here/../tests/multihost/bed.sh" ssh "$bed" 2>/dev/null; then
+        PVM_RSH="$bed/ssh.sh" VEXA_BED_SHELL=ssh
+    fi
     "$here/../tests/multihost/rsh.sh" vxh1 "cd /tmp && octave-cli --norc --no-window-system -q '$here/hosts_bench.m' </dev/null 2>/dev/null"
     exit 0
 fi
