@@ -114,6 +114,24 @@ for frag = [0 65536]
         [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, st, 's')), @() vexa(707), reps);
         row(sprintf('1-by-%g struct, 5 fields, us per value', N), 'default', route, v * 1000 / (5 * N), []);
       end
+      % Against Octave's own: save -binary then load of the same value
+      % through /dev/shm (the "C" columns here), where the trip is two of
+      % each way (this side and the echoing task's).
+      if isfolder('/dev/shm')
+        file = sprintf('/dev/shm/vexa_bench_%d.bin', getpid());
+        values = {'1-by-20000 cell of scalars', num2cell(rand(1, 2e4));
+                  '1-by-5000 struct, 3 fields', struct('a', num2cell(1:5000), 'b', 'xy', 'c', int8(1))};
+        for k = 1:rows(values)
+          x = values{k, 2};
+          [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, x, 'x')), @() vexa(707), 20);
+          for r = 1:21
+            t = tic; save('-binary', file, 'x'); got = load(file); disk(r) = toc(t) * 1000;
+          end
+          delete(file);
+          c = [median(disk(2:end)) min(disk(2:end))];
+          row([values{k, 1} ' (C: save+load)'], 'default', route, v, c);
+        end
+      end
     end
     vexa(600, 0); vexa(800, tid, 999);
     pause(0.5);
