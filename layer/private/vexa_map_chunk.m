@@ -1,17 +1,22 @@
 function [ids, queue] = vexa_map_chunk (queue, fixed, item_time, seconds, nworkers)
   ## The next items for a free worker: from the front of the queue, as many as
   ## FIXED, else as take about SECONDS by the measured item time (16 before
-  ## any is measured), at most an even share of the items left.
+  ## any is measured), at most an even share of the items left, but never
+  ## less than a tenth of SECONDS of work: the shares shrink as the items
+  ## run out, and a long tail of messages of a few tiny items each would cost
+  ## more than the imbalance it saves.
   front = queue{1};
+  least = 1;
   if (! isempty (fixed))
     c = fixed;
   elseif (isempty (item_time))
     c = 16;
   else
     c = round (seconds / max (item_time, 1e-6));
+    least = round (c / 10);
   endif
   left = sum (cellfun ("numel", queue));
-  c = max (1, min ([c, ceil(left / nworkers), numel(front)]));
+  c = max (1, min ([c, max(ceil (left / nworkers), least), numel(front)]));
   ids = front(1:c);
   if (c == numel (front))
     queue(1) = [];

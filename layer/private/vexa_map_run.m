@@ -30,11 +30,14 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   CHUNK_SECONDS = 0.05;
   fixed = opts.ChunkSize;
   if (isempty (fixed) && timed), fixed = 1; endif
-  item_time = [];                        # seconds per item, as measured so far
   queue = {1:n};
   call = randi (2^31 - 1);
   box = vexa_ship ("open", [], fun, encoding, vexa_attached ("vexa_cellfun", opts.AttachedFiles, fun));   # the function and constants, once per worker
   shipped = onCleanup (@() vexa_ship ("close"));
+  item_time = [];                        # seconds per item, as measured so far
+  if (! timed)
+    item_time = vexa_item_times (box.key);   # or as the last map of this function measured it
+  endif
   out = cell (n, nout);
   err = cell (n, 1);
   done = false (n, 1);
@@ -181,6 +184,9 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
               sum (done), n, rate, (n - sum (done)) / max (rate, eps), numel (workers));
     endif
   endwhile
+  if (! isempty (item_time) && ! timed)
+    vexa_item_times (box.key, item_time);
+  endif
   if (opts.Verbose)
     printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
   endif
