@@ -166,6 +166,13 @@ out = child_says(['d = tempname(); mkdir(d); f = fullfile(d, ''att_data.txt''); 
   'confirm_recursive_rmdir(false); rmdir(d, ''s''); ' post], 120);
 check_child(has(out, 'attached 3 1 1'), 'WorkersPerHost sets the pool''s size; AttachedFiles: a data file and a function file reach the workers', out);
 
+% The workers keep freed memory for reuse, by glibc's settings, unless the
+% caller set one itself; the caller's own environment is as it was.
+out = child_says(['setenv(''MALLOC_TRIM_THRESHOLD_'', ''12345678''); ' pre ...
+  'r = vexa_cellfun(@(k) [getenv(''MALLOC_MMAP_THRESHOLD_'') ''/'' getenv(''MALLOC_TRIM_THRESHOLD_'')], {1, 2}, opts{:}, ''UniformOutput'', false); ' ...
+  'printf(''memory %s %d\n'', r{1}, isempty(getenv(''MALLOC_MMAP_THRESHOLD_''))); ' post], 120);
+check_child(has(out, 'memory 33554432/12345678 1'), 'the workers keep freed memory for reuse, unless the caller set its own; the caller''s environment unchanged', out);
+
 % Large items go to this host's workers over direct routes: results right,
 % also when a worker dies mid-map (its socket goes with it), a map after it
 % works, and the caller's route option is as it was.

@@ -29,5 +29,16 @@ endfunction
 function started = spawn (n, hosts)
   opts = {};
   if (! isempty (hosts)), opts = {"Hosts", hosts}; endif
+  ## The workers keep the memory they free for their next large array (up to
+  ## 32 MB an allocation, 64 MB free at the top of the heap) rather than hand
+  ## it back at once and fault it in again: a page fault costs more than the
+  ## copy that fills the page. Unless this Octave's environment sets them.
+  keep = {"MALLOC_MMAP_THRESHOLD_", "33554432"; "MALLOC_TRIM_THRESHOLD_", "67108864"};
+  keep = keep(cellfun ("isempty", cellfun (@getenv, keep(:, 1), "UniformOutput", false)), :);
+  for k = 1:rows (keep)
+    setenv (keep{k, 1}, keep{k, 2});
+    vexa (301, keep{k, 1});
+  endfor
+  unset = onCleanup (@() cellfun (@unsetenv, keep(:, 1)));   # not for programs run from here
   started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
 endfunction
