@@ -18,7 +18,10 @@
 ## @end deftypefn
 
 function [value, src, tag] = vexa_recv (tid, tag, timeout)
-  vexa_message_ready ("vexa_recv");          # kept cheap: its cost is part of every message's
+  persistent ready;                     # kept cheap: its cost is part of every message's
+  if (! (strcmp (ready, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
+    ready = vexa_message_ready ("vexa_recv");
+  endif
   if (nargin < 1), tid = -1; endif
   if (nargin < 2), tag = -1; endif
   if (nargin < 3), timeout = Inf; endif

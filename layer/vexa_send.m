@@ -19,7 +19,10 @@
 ## @end deftypefn
 
 function vexa_send (tid, tag, value, varargin)
-  vexa_message_ready ("vexa_send");          # kept cheap: its cost is part of every message's
+  persistent ready;                     # kept cheap: its cost is part of every message's
+  if (! (strcmp (ready, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
+    ready = vexa_message_ready ("vexa_send");
+  endif
   if (nargin < 3)
     error ("vexa:badArgument", "vexa_send: call it as vexa_send (TID, TAG, VALUE[, \"Encoding\", ENCODING])");
   endif
@@ -27,9 +30,9 @@ function vexa_send (tid, tag, value, varargin)
   if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
          && isnumeric (tag) && isscalar (tag) && isreal (tag) && tag == fix (tag)))
     vexa_args ("vexa_send", "TID", "tids", tid, "TAG", "tag", tag);
-  endif
-  if (isempty (tid))
-    error ("vexa:badArgument", "vexa_send: TID is empty: name the task to send to (vexa_mcast sends to a list)");
+    if (isempty (tid))
+      error ("vexa:badArgument", "vexa_send: TID is empty: name the task to send to (vexa_mcast sends to a list)");
+    endif
   endif
   encoding = 0;
   if (nargin > 3)
