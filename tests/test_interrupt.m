@@ -13,6 +13,7 @@ waits = {
   '801 from a task that never sends', 'vexa(801, -1, 4242)';
   '809 with a ten-minute limit', 'vexa(809, -1, 4242, 600, 0)';
   '306 of a task that never joins', 'vexa(306, ''/bin/sleep'', ''60'', 0, '''', 1)';
+  '2003 of tasks that never join, two shares', '[~, ~, ~, ~, hn] = vexa(404); h = strtrim(hn(1, :)); vexa(2003, ''/bin/sleep'', ''60'', char(h, h), [1 2])';
   '902 waiting for a mailbox entry', 'vexa(902, ''vexa_never_put'', 0, 32)';
   '902 waiting, with a receive buffer before', 'vexa(600, 0); vexa(700, 1, 1, 1); vexa(800, me, 6); vexa(801, me, 6); vexa(902, ''vexa_never_put'', 0, 32)';
   '2001 without a limit', 'vexa(2001, -1, 4242)';
