@@ -2,11 +2,17 @@
 % first host: adding the hosts; starting a task on every host with
 % vexa_spawn, and the pool's first call with a worker on every host (which
 % first asks, over the remote shell, which hosts have a daemon); and
-% vexa_mcast of 1e5 doubles to a task on every host beside code 806 (the
-% library's multicast, which the daemons hand on). Medians of 5 after one.
+% vexa_mcast of 1e5 doubles to a task on every host, over the default route
+% and with direct routes chosen, beside code 806 (the library's multicast,
+% which the daemons hand on). Medians of 5 after one.
 1;
 function lib_mcast(tids, x)
   vexa(600, 0); vexa(706, x, ''); vexa(806, tids, 1);
+end
+function direct_mcast(tids, x)
+  route = vexa_option('Route', 'RouteDirect');
+  vexa_mcast(tids, 1, x);
+  vexa_option('Route', route);
 end
 addpath(getenv('VEXA_MEX_DIR'));
 here = fileparts(mfilename('fullpath'));
@@ -17,12 +23,13 @@ vexa_start();
 vexa(301, 'VEXA_MEX_DIR');           % a daemon started over a remote shell has the login's environment
 t = tic; s = vexa(101, char(names{2:end})); added = toc(t);
 printf('%d hosts, remote shell %s: %d added in %.2f s\n', nbed, getenv('VEXA_BED_SHELL'), s, added);
-row = @(what, text) printf('%-56s %s\n', what, text);
+row = @(what, text) printf('%-68s %s\n', what, text);
 t = tic; sinks = vexa_spawn(nbed, 'mcast_sink', 'Hosts', names); spawn = toc(t);
 row(sprintf('vexa_spawn, a task on each of %d hosts:', nbed), sprintf('%.2f s (goal 2), on %d hosts', spawn, ...
     numel(unique(arrayfun(@(t) vexa(406, t), sinks)))));
 x = rand(1e5, 1);
-ways = {'vexa_mcast', @() vexa_mcast(sinks, 1, x); '806', @() lib_mcast(sinks, x)};
+ways = {'vexa_mcast', @() vexa_mcast(sinks, 1, x); 'vexa_mcast (RouteDirect)', @() direct_mcast(sinks, x); ...
+        '806', @() lib_mcast(sinks, x)};
 for w = 1:rows(ways)
   for r = 1:6
     t = tic;
@@ -31,7 +38,7 @@ for w = 1:rows(ways)
     times(r) = toc(t);
   end
   row(sprintf('%s of 1e5 doubles to %d hosts, first / then:', ways{w, 1}, nbed), ...
-      sprintf('%.3f / %.3f s%s', times(1), median(times(2:end)), merge(w == 1, ' (goal 0.3)', '')));
+      sprintf('%.3f / %.3f s%s', times(1), median(times(2:end)), merge(w < 3, ' (goal 0.3)', '')));
 end
 vexa_mcast(sinks, 2, 0);
 t = tic;

@@ -4,10 +4,14 @@
 ## Send one Octave value to every task of @var{tids} (the sender itself is
 ## left out, as PVM does). Failures raise @code{vexa:sendFailed}.
 ##
-## A small value goes as one multicast, which the daemons hand on. A large
-## one (64 KB or more) is packed once and sent to each task over a direct
-## route in large fragments: the daemons hand a multicast on in small
-## datagrams, from the first host to every other one.
+## The value goes as one multicast, which the daemons hand on: the call
+## returns at once, whatever the tasks are doing. With direct routes
+## chosen (@code{vexa_option ("Route", "RouteDirect")}) a large value (64 KB or
+## more) is packed once and sent to each task over its direct route in
+## large fragments instead, which is several times faster across hosts
+## (the daemons hand a multicast on in small datagrams, from this host to
+## every other one); as with every send over a direct route, the call may
+## then wait until each task takes part in the virtual machine again.
 ##
 ## @example
 ## vexa_mcast (workers, 5, struct ("step", 3));
@@ -17,6 +21,7 @@
 
 function vexa_mcast (tids, tag, value, varargin)
   DIRECT_FROM = 65536;                  # bytes
+  ROUTE = 1; DIRECT = 3;
   vexa_need_daemon ("vexa_mcast");
   vexa_temp_dir ();                     # handles travel as images in a temporary folder
   if (nargin < 3)
@@ -31,21 +36,19 @@ function vexa_mcast (tids, tag, value, varargin)
     value = vexa_constants ("unguard", value);   # a constant goes as its value and id
   endif
   tids = tids(:)';
-  if (numel (tids) < 2 || sizeof (value) < DIRECT_FROM)
+  if (numel (tids) < 2 || sizeof (value) < DIRECT_FROM || vexa (200, ROUTE) != DIRECT)
     vexa_check (vexa (2000, tids, tag, value, "", encoding), "multicasting", "vexa:sendFailed");
     return;
   endif
   each_directly (unique (tids(tids != vexa (400)), "stable"), tag, value, encoding);
 endfunction
 
-## One packed message sent to each task in turn over direct routes with
-## large fragments; the caller's route and fragment size are restored.
+## One packed message sent to each task in turn (over the direct routes the
+## caller chose) in large fragments; the caller's fragment size is restored.
 function each_directly (tids, tag, value, encoding)
-  ROUTE = 1; FRAGMENT = 10; DIRECT = 3; LARGE_FRAGMENT = 65536;
-  route = vexa (200, ROUTE);
+  FRAGMENT = 10; LARGE_FRAGMENT = 65536;
   fragment = vexa (200, FRAGMENT);
-  restore = onCleanup (@() [vexa(201, ROUTE, route), vexa(201, FRAGMENT, fragment)]);
-  vexa (201, ROUTE, DIRECT);
+  restore = onCleanup (@() vexa (201, FRAGMENT, fragment));
   vexa (201, FRAGMENT, max (fragment, LARGE_FRAGMENT));
   vexa_check (vexa (600, encoding), "multicasting", "vexa:sendFailed");
   vexa_check (vexa (706, value, ""), "multicasting", "vexa:sendFailed");

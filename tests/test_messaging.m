@@ -26,22 +26,35 @@ check(vexa(806, int32(w(1)), 1) == 0 && vexa(809, w(1), 1, 20, 0) > 0, '806 with
 check(~isempty(strfind(error_of(@() vexa(806, {w(1)}, 1)), 'full numeric')), '806 refuses a cell list');
 
 % vexa_mcast of a large value: once to each task, none to the sender or
-% twice to a task listed twice, in every encoding; the caller's route and
-% fragment size as they were.
+% twice to a task listed twice, in every encoding, over the default route
+% (one multicast) and over direct routes (each task in turn); the caller's
+% route and fragment size as they were.
 x = reshape(1:2e4, 100, 200) / 7;      % 160 KB
 route = vexa(200, 1); fragment = vexa(200, 10);
-for encoding = {'default', 'raw', 'inplace'}
-  vexa_mcast([w(1) w(2) vexa(400) w(2) w(3)], 1, x, 'Encoding', encoding{1});
-  got = {}; from = [];
-  for k = 1:3
-    [v, ~, status, src] = vexa(2001, -1, 1, 20);
-    got{k} = v; from(k) = src;
+for way = {'default', 1; 'direct', 3}'
+  vexa(201, 1, way{2});
+  for encoding = {'default', 'raw', 'inplace'}
+    what = [way{1} ' route, ' encoding{1}];
+    vexa_mcast([w(1) w(2) vexa(400) w(2) w(3)], 1, x, 'Encoding', encoding{1});
+    got = {}; from = [];
+    for k = 1:3
+      [v, ~, status, src] = vexa(2001, -1, 1, 20);
+      got{k} = v; from(k) = src;
+    end
+    check(isequal(sort(from), sort(w(1:3)')) && all(cellfun(@(v) isequal(v, x), got)), ...
+          ['a large vexa_mcast reaches each task once, whole: ' what]);
+    check(vexa(809, -1, 1, 1, 0) == 0, ['and nothing more arrives, to the sender either: ' what]);
   end
-  check(isequal(sort(from), sort(w(1:3)')) && all(cellfun(@(v) isequal(v, x), got)), ...
-        ['a large vexa_mcast reaches each task once, whole: ' encoding{1}]);
-  check(vexa(809, -1, 1, 1, 0) == 0, ['and nothing more arrives, to the sender either: ' encoding{1}]);
+  check(vexa(200, 10) == fragment, ['the fragment size is the caller''s again: ' way{1} ' route']);
 end
-check(vexa(200, 1) == route && vexa(200, 10) == fragment, 'the route and fragment size are the caller''s again');
+vexa(201, 1, route);
+% Over the default route it returns at once while the tasks are busy.
+busy = w(4:5);
+vexa(600, 0); vexa(706, 'system(''sleep 5'')', ''); vexa(806, busy, 3);
+pause(0.5);
+tic; vexa_mcast(busy, 1, x); t = toc;
+check(t < 2.5, sprintf('a large vexa_mcast over the default route does not wait for busy tasks (%.1f s)', t));
+for k = 1:4, vexa(809, -1, -1, 20, 0); end   % their answers and echoes
 
 % 807, 808, 809.
 check(vexa(808, -1, 55) == 0, '808 returns 0 when nothing has arrived');
