@@ -90,6 +90,20 @@ static void abandon(const int* tids, int n)
     hostRaiseInterrupt();
 }
 
+// Between two looks at a spawn's tasks: false once the deadline has passed
+// (said in a line of WHO's); Ctrl-C ends the tasks and the call.
+static bool waitMore(time_t start, const char* who, const int* tids, int n)
+{
+    if (time(nullptr) - start > SPAWN_DEADLINE) {
+        mexPrintf("%s: timeout after %d seconds\n", who, SPAWN_DEADLINE);
+        return false;
+    }
+    if (hostInterruptPending())
+        abandon(tids, n);
+    usleep(POLL_PAUSE_US);
+    return true;
+}
+
 // Returns the number started once all of them joined (or at the deadline);
 // when some ended before joining, as soon as that is known, the number that
 // joined. Unconfirmed ids become PvmDSysErr.
@@ -102,17 +116,9 @@ int pvme_spawn(char* task, char** argv, int flag, char* where, int ntask, int* t
     }
     time_t start = time(nullptr);
     int joined = 0, ended = 0;
-    for (;;) {
-        bool late = time(nullptr) - start > SPAWN_DEADLINE;
-        if (countTasks(tids, n, &joined, &ended) && joined + ended == n)
+    while (!(countTasks(tids, n, &joined, &ended) && joined + ended == n)) {
+        if (!waitMore(start, "pvme_spawn", tids, n))
             break;
-        if (late) {
-            mexPrintf("pvme_spawn: timeout after %d seconds\n", SPAWN_DEADLINE);
-            break;
-        }
-        if (hostInterruptPending())
-            abandon(tids, n);
-        usleep(POLL_PAUSE_US);
     }
     for (int j = 0; j < n; j++)
         if (!isConfirmed(tids[j]))
@@ -146,7 +152,7 @@ static void spawnOnHosts(char* task, char** argv, char** hosts, const int* count
     int* settled = (int*)mxCalloc(nhost ? nhost : 1, sizeof(int));
     time_t start = time(nullptr);
     for (;;) {
-        bool late = time(nullptr) - start > SPAWN_DEADLINE, waiting = false;
+        bool waiting = false;
         for (int g = 0, first = 0; g < nhost; first += counts[g], g++) {
             if (status[g] <= 0 || settled[g])
                 continue;
@@ -156,15 +162,8 @@ static void spawnOnHosts(char* task, char** argv, char** hosts, const int* count
             else
                 waiting = true;
         }
-        if (!waiting)
+        if (!waiting || !waitMore(start, "vexax_spawn_hosts", tids, total))
             break;
-        if (late) {
-            mexPrintf("vexax_spawn_hosts: timeout after %d seconds\n", SPAWN_DEADLINE);
-            break;
-        }
-        if (hostInterruptPending())
-            abandon(tids, total);
-        usleep(POLL_PAUSE_US);
     }
     for (int g = 0, first = 0; g < nhost; first += counts[g], g++) {
         int joined = 0;
