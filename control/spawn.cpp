@@ -181,17 +181,24 @@ static void spawnOnHosts(char* task, char** argv, char** hosts, const int* count
     }
 }
 
+// A spawn's argument matrix as the library takes it: a row each (cut at
+// its first blank), then a null.
+static char** argArgv(const mxArray* a)
+{
+    char* chars = argString(a, nullptr, nullptr);
+    int rows = mxIsChar(a) ? (int)mxGetM(a) : 0;
+    char** argv = (char**)mxCalloc((size_t)rows + 1, sizeof(char*));
+    if (StrReshape(chars, argv, rows, (int)mxGetN(a)) != 0)
+        failCall(nullptr, "StrReshape() failed.\n");
+    return argv;
+}
+
 VEXA_OP(vexae_spawn)
 {
     UNUSED_ARGS;
     const char* notTask = "vexae_spawn: task must be a single character string\n";
     char* task = argString(prhs[0], notTask, notTask);
-    char* chars = argString(prhs[1], nullptr, nullptr);
-    int rows = mxIsChar(prhs[1]) ? (int)mxGetM(prhs[1]) : 0;
-    int cols = (int)mxGetN(prhs[1]);
-    char** argv = (char**)mxCalloc((size_t)rows + 1, sizeof(char*));
-    if (StrReshape(chars, argv, rows, cols) != 0)
-        failCall(nullptr, "StrReshape() failed.\n");
+    char** argv = argArgv(prhs[1]);
     int flag = argInt(prhs[2]);
     char* where = argString(prhs[3], nullptr, nullptr);
     int ntask = argInt(prhs[4]);
@@ -217,11 +224,7 @@ VEXA_OP(vexax_spawn_hosts)
     UNUSED_ARGS;
     const char* notTask = "vexax_spawn_hosts: task must be a single character string\n";
     char* task = argString(prhs[0], notTask, notTask);
-    char* chars = argString(prhs[1], nullptr, nullptr);
-    int rows = mxIsChar(prhs[1]) ? (int)mxGetM(prhs[1]) : 0;
-    char** argv = (char**)mxCalloc((size_t)rows + 1, sizeof(char*));
-    if (StrReshape(chars, argv, rows, (int)mxGetN(prhs[1])) != 0)
-        failCall(nullptr, "StrReshape() failed.\n");
+    char** argv = argArgv(prhs[1]);
     if (!mxIsChar(prhs[2]))
         failCall(nullptr, "vexax_spawn_hosts: hosts must be a character matrix, a name a row\n");
     char** hosts = nullptr;
