@@ -72,6 +72,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         makeScalar(slots, row->statusSlot - 1, PvmSysErr);
     } else {
         row->fn(nlhs, slots, nrhs - 1, prhs + 1);
+        if (row->statusSlot > 0)
+            noteEnrolment();
     }
 
     int handed = nlhs > 1 ? nlhs : 1;

@@ -17,34 +17,46 @@
 ## @seealso{vexa_send, vexa_probe}
 ## @end deftypefn
 
-function [value, src, tag] = vexa_recv (tid, tag, timeout)
-  persistent ready;                     # kept cheap: its cost is part of every message's
-  if (! (strcmp (ready, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
-    ready = vexa_message_ready ("vexa_recv");
+function [value, src, tag] = vexa_recv (varargin)
+  ## The usual call goes whole to the gateway, which checks it and receives,
+  ## or gives it back untouched (status 2): each statement here is part of
+  ## every message's cost.
+  [value, status, src, tag] = vexa (2005, varargin{:});
+  if (status != 0)
+    [value, src, tag] = closer_look (status, varargin{:});
   endif
-  if (nargin < 1), tid = -1; endif
-  if (nargin < 2), tag = -1; endif
-  if (nargin < 3), timeout = Inf; endif
-  ## The usual call passes at once; anything else gets vexa_args' verdict.
-  if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
-         && isnumeric (tag) && isscalar (tag) && isreal (tag) && tag == fix (tag) ...
-         && isnumeric (timeout) && isscalar (timeout) && isreal (timeout) && timeout >= 0))
-    vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", tag, "TIMEOUT", "seconds", timeout);
+endfunction
+
+function [value, src, tag] = closer_look (status, tid, tag, timeout, varargin)
+  if (nargin > 4)
+    error ("Octave:invalid-fun-call", "vexa_recv: function called with too many inputs");
   endif
+  if (nargin < 2), tid = -1; endif
+  if (nargin < 3), tag = -1; endif
+  if (nargin < 4), timeout = Inf; endif
   want = tag;
-  if (timeout == Inf), timeout = -1; endif
-  if (nargout < 2)                      # the gateway makes only the outputs asked for
-    [value, ~, status] = vexa (2001, tid, want, timeout);
-  else
-    [value, ~, status, src, tag] = vexa (2001, tid, want, timeout);
+  if (status == 2)
+    vexa_message_ready ("vexa_recv");
+    if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
+           && isnumeric (want) && isscalar (want) && isreal (want) && want == fix (want) ...
+           && isnumeric (timeout) && isscalar (timeout) && isreal (timeout) && timeout >= 0))
+      vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", want, "TIMEOUT", "seconds", timeout);
+    endif
+    [value, ~, status, src, tag] = vexa (2001, tid, want, wait_seconds (timeout));
+    if (status == 0)
+      return;
+    endif
   endif
-  if (status == 0)
-    return;
-  elseif (status == 1)
+  if (status == 1)
     error ("vexa:timeout", "vexa_recv: no message (from %s, tag %d) within %g s; is the sender running (vexa_tasks)?", ...
            tid_text (tid), want, timeout);
   endif
   vexa_check (status, "receiving a value", "vexa:badMessage");
+endfunction
+
+function t = wait_seconds (timeout)
+  t = timeout;
+  if (t == Inf), t = -1; endif          # the gateway's for ever
 endfunction
 
 function t = tid_text (tid)

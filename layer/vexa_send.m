@@ -18,15 +18,23 @@
 ## @seealso{vexa_recv, vexa_mcast}
 ## @end deftypefn
 
-function vexa_send (tid, tag, value, varargin)
-  persistent ready;                     # kept cheap: its cost is part of every message's
-  if (! (strcmp (ready, getenv ("PVM_VMID")) && ! isempty (getenv ("TEMP"))))
-    ready = vexa_message_ready ("vexa_send");
+function vexa_send (varargin)
+  ## The usual call goes whole to the gateway, which checks it and sends it,
+  ## or gives it back untouched (status 2): each statement here is part of
+  ## every message's cost.
+  if ((status = vexa (2004, varargin{:})) != 0)
+    closer_look (status, varargin{:});
   endif
-  if (nargin < 3)
+endfunction
+
+function closer_look (status, tid, tag, value, varargin)
+  if (status < 0)                       # the gateway sent, and the library failed
+    vexa_check (status, sprintf ("sending to t%x", tid), "vexa:sendFailed");
+  endif
+  vexa_message_ready ("vexa_send");
+  if (nargin < 4)
     error ("vexa:badArgument", "vexa_send: call it as vexa_send (TID, TAG, VALUE[, \"Encoding\", ENCODING])");
   endif
-  ## The usual call passes at once; anything else gets vexa_args' verdict.
   if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
          && isnumeric (tag) && isscalar (tag) && isreal (tag) && tag == fix (tag)))
     vexa_args ("vexa_send", "TID", "tids", tid, "TAG", "tag", tag);
@@ -35,7 +43,7 @@ function vexa_send (tid, tag, value, varargin)
     endif
   endif
   encoding = 0;
-  if (nargin > 3)
+  if (nargin > 4)
     encoding = encoding_option (varargin);
   endif
   if (isstruct (value) || iscell (value))

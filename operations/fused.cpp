@@ -2,14 +2,13 @@
 // halves the calls, and so the interpreter's cost, of a small message.
 #include "host/args.h"
 #include "host/operation.h"
+#include "operations/fused.h"
 #include "operations/receive.h"
 #include "wire/send_buffer.h"
 #include "host/array_access.h"
 #include "wire/array_block.h"
 #include <pvm3.h>
 #include <cmath>
-
-enum { NO_MESSAGE_IN_TIME = 1 };
 
 // vexa(2000, tid, tag, value[, name[, encoding]]): a new send buffer of the
 // encoding (default 0), the value as one array block, sent to tid, or to every
@@ -24,20 +23,28 @@ VEXA_OP(vexax_send_array)
     int ntask;
     int* tids = argTidList(prhs[0], "vexax_send_array()", &ntask);
     mxArray* s = makeScalar(plhs, 0, 0);
+    setScalar(s, sendArray(tids, ntask, msgtag, prhs[2], name, encoding));
+}
+
+int sendArray(const int* tids, int ntask, int msgtag, const mxArray* value, const char* name, int encoding)
+{
     int rc = newSendBuffer(encoding);
     if (rc > 0)
-        rc = pvme_pkarray(prhs[2], name);
+        rc = pvme_pkarray(value, name);
     if (rc >= 0)
         rc = handOverStaged(pvm_getsbuf());
     if (rc >= 0)
-        rc = ntask == 1 ? pvm_send(tids[0], msgtag) : pvm_mcast(tids, ntask, msgtag);
-    setScalar(s, rc > 0 ? 0 : rc);
+        rc = ntask == 1 ? pvm_send(tids[0], msgtag) : pvm_mcast(const_cast<int*>(tids), ntask, msgtag);
+    return rc > 0 ? 0 : rc;
 }
 
-// Seconds to wait from an optional input: none, NaN as 0, or negative: for ever (null).
-static struct timeval* waitLimit(int nrhs, const mxArray* prhs[], int k, struct timeval* limit)
+struct timeval* waitLimit(int nrhs, const mxArray* prhs[], int k, struct timeval* limit)
 {
-    double seconds = nrhs > k ? argDouble(prhs[k]) : -1;
+    return secondsLimit(nrhs > k ? argDouble(prhs[k]) : -1, limit);
+}
+
+struct timeval* secondsLimit(double seconds, struct timeval* limit)
+{
     if (std::isnan(seconds))
         seconds = 0;
     if (seconds < 0)
@@ -54,30 +61,35 @@ static struct timeval* waitLimit(int nrhs, const mxArray* prhs[], int k, struct 
 // message came in time (value and name empty), or a negative status.
 VEXA_OP(vexax_recv_array)
 {
-    int tid = argInt(prhs[0]);
-    int msgtag = argInt(prhs[1]);
     struct timeval limit;
-    int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 2, &limit));
-    int status, src = 0, tag = 0;
+    ReceivedArray got = receiveArray(argInt(prhs[0]), argInt(prhs[1]), waitLimit(nrhs, prhs, 2, &limit), &plhs[0],
+                                     nlhs > 1 ? &plhs[1] : nullptr);
+    if (nlhs > 2)
+        makeScalar(plhs, 2, got.status);
+    if (nlhs > 3)
+        makeScalar(plhs, 3, got.src);
+    if (nlhs > 4)
+        makeScalar(plhs, 4, got.tag);
+}
+
+ReceivedArray receiveArray(int tid, int msgtag, const struct timeval* limit, mxArray** value, mxArray** nameOut)
+{
+    ReceivedArray got = { 0, 0, 0 };
+    int buf = receiveMessage(tid, msgtag, limit);
     char* name = nullptr;
     if (buf <= 0) {
-        status = buf == 0 ? NO_MESSAGE_IN_TIME : buf;
+        got.status = buf == 0 ? NO_MESSAGE_IN_TIME : buf;
     } else {
         int bytes;
-        pvm_bufinfo(buf, &bytes, &tag, &src);
-        status = pvme_upkarray(&plhs[0], &name);
+        pvm_bufinfo(buf, &bytes, &got.tag, &got.src);
+        got.status = pvme_upkarray(value, &name);
     }
     // Only what was asked for is made: a loop of receives mostly asks for the value alone.
-    if (nlhs > 1 && buf > 0 && !(plhs[1] = mxCreateString(name ? name : "")))
+    if (nameOut && buf > 0 && !(*nameOut = mxCreateString(name ? name : "")))
         failCall("vexax_recv_array", "mxCreateString() failed.\n");
     if (name)
         mxFree(name);
-    if (nlhs > 2)
-        makeScalar(plhs, 2, status);
-    if (nlhs > 3)
-        makeScalar(plhs, 3, src);
-    if (nlhs > 4)
-        makeScalar(plhs, 4, tag);
+    return got;
 }
 
 // [values, names, status, srcs, tags] = vexa(2002, tid, tag, most[, seconds]):

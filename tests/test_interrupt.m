@@ -18,6 +18,7 @@ waits = {
   '902 waiting, with a receive buffer before', 'vexa(600, 0); vexa(700, 1, 1, 1); vexa(800, me, 6); vexa(801, me, 6); vexa(902, ''vexa_never_put'', 0, 32)';
   '2001 without a limit', 'vexa(2001, -1, 4242)';
   '2002 without a limit', 'vexa(2002, -1, 4242, 10)';
+  'vexa_recv without a limit (2005)', 'addpath(getenv(''VEXA_MEX_DIR'')); vexa_recv(-1, 4242)';
   'vexa_fetch of a future that runs for ten minutes', 'addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); f = vexa_parfeval(@pause, 0, 600); vexa_fetch(f)';
   'vexa_cellfun of an item that runs for ten minutes', 'addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); vexa_cellfun(@pause, {600})';
 };

@@ -151,6 +151,75 @@ vexa(2000, me, 9, 1);
 err = error_of(@() vexa(2002, -1, 9, 0));
 [v, ~, us] = vexa(2002, -1, 9, 1, 5);
 check(~isempty(strfind(err, '1 or more')) && us == 0 && isequal(v, {1}), '2002 refuses a count below 1 and leaves the message');
+% 2004 and 2005: vexa_send's and vexa_recv's calls, taken at once when plain,
+% else given back with status 2 and nothing sent or received.
+nothing_waits = @() vexa(807, -1, -1) == 0;
+sends = {   % inputs after 2004, the status, what arrives (tag 21)
+  {me, 21, pi}, 0, pi;
+  {me, 21, int8([1 2]), 'Encoding', 'raw'}, 0, int8([1 2]);
+  {me, 21, 'x', 'encoding', 'IN PLACE'}, 0, 'x';
+  {me, 21, 7, 'Encoding', 2}, 0, 7;
+  {me, 21, {1}}, 2, [];
+  {me, 21, struct('a', 1)}, 2, [];
+  {[me me], 21, 1}, 2, [];
+  {double(me) + 0.5, 21, 1}, 2, [];
+  {int32(me), 21, 1}, 2, [];
+  {me, 'a', 1}, 2, [];
+  {me, 21, 1, 'Encoding'}, 2, [];
+  {me, 21, 1, 'Encoding', 'zip'}, 2, [];
+  {me, 21, 1, 'Route', 'raw'}, 2, [];
+  {me, 21}, 2, [];
+  {}, 2, [];
+};
+for k = 1:rows(sends)
+  [inputs, want, arrives] = sends{k, :};
+  s = vexa(2004, inputs{:});
+  all_here();
+  if want == 0
+    [got, ~, us, src, tag] = vexa(2001, -1, 21, 10);
+    ok = us == 0 && isequal(got, arrives) && strcmp(class(got), class(arrives)) && src == me && tag == 21;
+  else
+    ok = nothing_waits();
+  end
+  check(s == want && ok, sprintf('2004, case %d: status %d', k, want));
+end
+check(vexa(2004, 0, 21, 1) < 0, '2004 to no task: the library''s status');
+vexa(2000, me, 22, 'kept'); all_here();
+receives = {   % inputs after 2005 and the status; the message waits on if refused
+  {-1, 22, NaN}, 2;
+  {-1, 22, -1}, 2;
+  {-1, 22, [1 2]}, 2;
+  {-1, 'a'}, 2;
+  {-1, 22.5}, 2;
+  {int8(-1), 22}, 2;
+  {-1, 22, 1, 5}, 2;
+  {-1, 23, 0}, 1;
+  {-1, 23, 0.1}, 1;
+};
+for k = 1:rows(receives)
+  [inputs, want] = receives{k, :};
+  [got, us] = vexa(2005, inputs{:});
+  check(us == want && isempty(got) && vexa(807, -1, 22) > 0, sprintf('2005, case %d: status %d, the message left', k, want));
+end
+[got, us, src, tag] = vexa(2005, -1, 22, Inf);
+check(us == 0 && strcmp(got, 'kept') && src == me && tag == 22, '2005 with seconds Inf takes the message waiting');
+vexa(2000, me, 22, 3);
+[got, us] = vexa(2005);
+check(us == 0 && got == 3, '2005 without inputs: any task, any tag');
+% Not ready as the named functions see it: another PVM_VMID than the one
+% enrolled under, or no TEMP. Nothing goes, nothing is taken.
+vexa(2000, me, 22, 4); all_here();
+for unready = {'PVM_VMID', 'TEMP'}
+  saved = getenv(unready{1});
+  if strcmp(unready{1}, 'TEMP'), unsetenv('TEMP'); else, setenv('PVM_VMID', [saved '_other']); end
+  s = vexa(2004, me, 21, 1); [got, us] = vexa(2005, -1, 22, 1);
+  setenv(unready{1}, saved);
+  check(s == 2 && us == 2 && vexa(807, -1, 22) > 0 && vexa(807, -1, 21) == 0, ...
+        ['2004 and 2005 give back the call when ' unready{1} ' is not as enrolled']);
+end
+[got, us] = vexa(2005, -1, 22, 1);
+check(us == 0 && got == 4, '2005 takes the message again once ready');
+
 vexa(600, 0);
 stop_workers(w);
 done_testing();

@@ -1,0 +1,139 @@
+// The named functions' own codes: vexa_send and vexa_recv hand their call
+// over whole, and the gateway makes at C's cost the checks those functions
+// would make (this process in its virtual machine, TEMP set, whole numbers
+// for ids and tags). What needs a closer look comes back untouched, with
+// status LOOK_CLOSER, for the function's own checks and messages.
+#include "host/args.h"
+#include "host/operation.h"
+#include "operations/fused.h"
+#include <pvm3.h>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+enum { LOOK_CLOSER = 2, OPTION_TEXT = 16 };
+
+// The library's record of this process's task id, -1 while it is not
+// enrolled; reading it asks no daemon anything.
+extern "C" int pvmmytid;
+
+// The enrolment last seen after a call, and the PVM_VMID it was made under.
+static int notedTid = -1;
+static std::string notedVmid;
+
+void noteEnrolment(void)
+{
+    if (pvmmytid <= 0) {
+        notedTid = -1;
+    } else if (pvmmytid != notedTid) {
+        const char* vmid = getenv("PVM_VMID");
+        notedTid = pvmmytid;
+        notedVmid = vmid ? vmid : "";
+    }
+}
+
+// Enrolled under the PVM_VMID of now, with TEMP (where function handles'
+// images go) set: what the named functions otherwise make sure of first.
+static bool plainlyReady(void)
+{
+    if (pvmmytid <= 0 || pvmmytid != notedTid)
+        return false;
+    const char* vmid = getenv("PVM_VMID");
+    const char* temp = getenv("TEMP");
+    return notedVmid == (vmid ? vmid : "") && temp && *temp;
+}
+
+static bool realDoubleScalar(const mxArray* a)
+{
+    return mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a) && mxGetNumberOfElements(a) == 1;
+}
+
+// A whole number an int holds, given as one real double.
+static bool wholeScalar(const mxArray* a, int* value)
+{
+    if (!realDoubleScalar(a))
+        return false;
+    double d = *mxGetPr(a);
+    if (!(d == std::trunc(d) && d >= INT_MIN && d <= INT_MAX))
+        return false;
+    *value = (int)d;
+    return true;
+}
+
+static bool textIs(const mxArray* a, char* buffer)
+{
+    return mxIsChar(a) && mxGetM(a) == 1 && mxGetString(a, buffer, OPTION_TEXT) == 0;
+}
+
+// No option (the default encoding), or 'Encoding' with a known name or a number.
+static bool plainEncoding(int nrhs, const mxArray* prhs[], int* encoding)
+{
+    *encoding = PvmDataDefault;
+    if (nrhs == 0)
+        return true;
+    char text[OPTION_TEXT];
+    if (nrhs != 2 || !textIs(prhs[0], text) || strcasecmp(text, "Encoding") != 0)
+        return false;
+    if (wholeScalar(prhs[1], encoding))
+        return true;
+    static const struct {
+        const char* name;
+        int encoding;
+    } names[] = { { "default", PvmDataDefault }, { "raw", PvmDataRaw }, { "inplace", PvmDataInPlace },
+                  { "in place", PvmDataInPlace } };
+    if (!textIs(prhs[1], text))
+        return false;
+    for (const auto& n : names)
+        if (strcasecmp(text, n.name) == 0) {
+            *encoding = n.encoding;
+            return true;
+        }
+    return false;
+}
+
+// status = vexa(2004, tid, tag, value[, "Encoding", encoding]): vexa_send's
+// call, whatever it was. Sent as 2000 sends it when it is plain: one task id,
+// a value that is no cell or structure (those may hold constants, which
+// travel otherwise).
+// Status 0, a negative status, or LOOK_CLOSER (nothing sent).
+VEXA_OP(vexax_send_checked)
+{
+    (void)nlhs;
+    mxArray* status = makeScalar(plhs, 0, LOOK_CLOSER);
+    int tid, msgtag, encoding;
+    if (nrhs < 3 || !plainlyReady() || !wholeScalar(prhs[0], &tid) || !wholeScalar(prhs[1], &msgtag)
+        || mxIsCell(prhs[2]) || mxIsStruct(prhs[2]) || !plainEncoding(nrhs - 3, prhs + 3, &encoding))
+        return;
+    setScalar(status, sendArray(&tid, 1, msgtag, prhs[2], "", encoding));
+}
+
+// [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's
+// call (any task, any tag, for ever by default). Received as 2001 receives
+// when it is plain: whole numbers, seconds 0 or more (Inf: for ever). Status
+// 0, 1 when no message came in time, a negative status, or LOOK_CLOSER
+// (nothing received).
+VEXA_OP(vexax_recv_checked)
+{
+    int tid = -1, msgtag = -1;
+    bool plain = plainlyReady() && nrhs <= 3 && (nrhs < 1 || wholeScalar(prhs[0], &tid))
+                 && (nrhs < 2 || wholeScalar(prhs[1], &msgtag));
+    double seconds = -1;
+    if (plain && nrhs == 3) {
+        plain = realDoubleScalar(prhs[2]) && *mxGetPr(prhs[2]) >= 0;  // NaN is not
+        seconds = plain && !std::isinf(*mxGetPr(prhs[2])) ? *mxGetPr(prhs[2]) : -1;
+    }
+    if (!plain) {
+        makeScalar(plhs, 1, LOOK_CLOSER);
+        return;
+    }
+    struct timeval limit;
+    ReceivedArray got = receiveArray(tid, msgtag, secondsLimit(seconds, &limit), &plhs[0], nullptr);
+    makeScalar(plhs, 1, got.status);
+    if (nlhs > 2)
+        makeScalar(plhs, 2, got.src);
+    if (nlhs > 3)
+        makeScalar(plhs, 3, got.tag);
+}
