@@ -65,6 +65,15 @@ check(isequal(r, (1:120).^2), 'a worker killed mid-map: every result is there an
 check(~exist(sprintf('/proc/%d', victim), 'dir') && numel(setdiff(before, vexa_pool_workers())) == 1, ...
       'the dead worker left the pool');
 
+% Items of quick work but many bytes are shared out by their bytes too: once
+% the function's item time is known, six items of 2 MB still go to all three
+% workers, not all in one message to the first.
+big = repmat({rand(512)}, 1, 6);
+for k = 1:2
+  by = vexa_cellfun(@(a) vexa(400), big, opts{:});
+end
+check(numel(unique(by)) == 3, 'large items of quick work go to every worker');
+
 % A hung item: its worker is killed and replaced, the item tried once more,
 % then reported with vexa:timeout (here through the handler).
 r = vexa_cellfun(@hang_on_three, num2cell(1:5), opts{:}, 'Timeout', 2, 'ErrorHandler', @(s, x) {s.identifier}, ...

@@ -52,7 +52,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     ## Hand out to every free worker.
     for w = 1:numel (workers)
       if (isempty (held{w}) && ! isempty (queue))
-        [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers));
+        [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes);
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed);
         [box, task] = vexa_ship ("for", box, task, workers(w));
