@@ -69,8 +69,8 @@ function batch = batch_of (f, candidates, nworkers)
     return;
   endif
   c = 1;
-  if (! isempty (f.item_time))
-    c = round (0.05 / max (f.item_time, 1e-6));
+  if (! isempty (f.item_time))           # the arguments' bytes are work too (about 1 GB/s)
+    c = round (0.05 / max (f.item_time + sizeof (f.args{k}) / 1e9, 1e-6));
   endif
   c = min (c, max (ceil (numel (candidates) / nworkers), round (c / 25)));   # 2 ms of work at least
   more = candidates(2:min (c, end));      # those alike in a run after the first
