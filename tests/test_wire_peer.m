@@ -103,6 +103,17 @@ vexa(600, 0); vexa(702, int32(11), 1, 1); vexa(800, peer, 34);
 [l2, ~, s2] = vexa(2002, peer, 35, 5, 30);
 check(s1 == 0 && s2 == 0 && sum(l1) == 3 && isequal(l1, l2{1}) && islogical(l2{1}), ...
       'the same logicals through 2001 and 2002');
+% The same through vexa_recv (2005), and a refused block through it: its
+% error, and the next message still comes.
+vexa(600, 0); vexa(702, int32(17), 1, 1); vexa(800, peer, 34);
+l3 = vexa_recv(peer, 35, 30);
+vexa(600, 0); vexa(702, int32(1), 1, 1); vexa(800, peer, 34);
+err = [];
+try, evalc('vexa_recv(peer, 35, 30);'); catch err, end
+vexa(600, 0); vexa(702, int32(17), 1, 1); vexa(800, peer, 34);
+l4 = vexa_recv(peer, 35, 30);
+check(isequal(l3, l1) && islogical(l3) && ~isempty(err) && strcmp(err.identifier, 'vexa:badMessage') && isequal(l4, l1), ...
+      'vexa_recv of the peer''s blocks: decoded, refused as vexa:badMessage, decoded again');
 % Cells nested 200 deep, each announcing 600000 elements, in 8 MB: every
 % level must fit in the bytes the levels around it have not promised, so the
 % block is refused without the receiver growing (it grew by about 1 GB).
