@@ -53,6 +53,15 @@ out = octave_child([pre 'vexa_cellfun(@(x) x, num2cell(1:8)); tic; for k = 1:100
 check_child(has(out, 'thousand 1') && has(out, 'closed vexa:cancelled 1'), ...
             'a thousand futures give their results; closing the pool cancels the futures not ended', out);
 
+% Queued futures with large arguments go several to a message by their
+% bytes too: 30 futures of 4 MB each on two workers, their function's time
+% known, do not all go to the first worker that is free.
+out = octave_child(['vexa_start(''WorkersPerHost'', 2); big = rand(512, 1024); vexa_fetch(vexa_parfeval(@(a) vexa(400), 1, big)); ' ...
+  'F = arrayfun(@(k) vexa_parfeval(@(a) vexa(400), 1, big), 1:30); t = arrayfun(@vexa_fetch, F); ' ...
+  'printf(''most %d of %d on %d\n'', max(arrayfun(@(w) sum(t == w), unique(t))), numel(t), numel(unique(t)));' post], 120);
+most = str2double(regexp(out, 'most (\d+) of 30 on 2', 'tokens', 'once'));
+check_child(~isempty(most) && most <= 20, 'queued futures of 4 MB each are shared out by their bytes', out);
+
 % Bad arguments.
 bad = {@() vexa_parfeval(3, 1), @() vexa_parfeval(@sin, -1), @() vexa_parfeval(@sin, 1.5), @() vexa_fetch(struct('x', 1)), ...
        @() vexa_fetch_next(struct('ID', 1), -1), @() vexa_wait(struct('ID', 1), 'x'), @() vexa_cancel(7)};
