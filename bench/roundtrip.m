@@ -123,13 +123,18 @@ for frag = [0 65536]
                   '1-by-5000 struct, 3 fields', struct('a', num2cell(1:5000), 'b', 'xy', 'c', int8(1))};
         for k = 1:rows(values)
           x = values{k, 2};
-          [v(1), v(2)] = trips(tid, 120, @() (vexa(600, 0) + vexa(706, x, 'x')), @() vexa(707), 20);
           for r = 1:21
             t = tic; save('-binary', file, 'x'); got = load(file); disk(r) = toc(t) * 1000;
           end
           delete(file);
           c = [median(disk(2:end)) min(disk(2:end))];
-          row([values{k, 1} ' (C: save+load)'], 'default', route, v, c);
+          % The default encoding, and in place as the layer's own messages
+          % go between hosts of one architecture.
+          for e = [1 3]
+            [enc, ename] = encodings{e, :};
+            [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), 20);
+            row([values{k, 1} ' (C: save+load)'], ename, route, v, c);
+          end
         end
       end
     end
