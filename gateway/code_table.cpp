@@ -77,8 +77,8 @@ static constexpr CodeRow codeTable[] = {
     { 2001, "vexax_recv_array", vexax_recv_array, 2, 5, 3 },
     { 2002, "vexax_recv_arrays", vexax_recv_arrays, 3, 5, 3 },
     { 2003, "vexax_spawn_hosts", vexax_spawn_hosts, 4, 2 },
-    { 2004, "vexax_send_checked", vexax_send_checked, 0, 1 },
-    { 2005, "vexax_recv_checked", vexax_recv_checked, 0, 4, 2 },
+    { 2004, "vexax_send_checked", vexax_send_checked, 0, 1, 0 },
+    { 2005, "vexax_recv_checked", vexax_recv_checked, 0, 4, 0 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

@@ -28,7 +28,7 @@ function vexa_send (varargin)
 endfunction
 
 function closer_look (status, tid, tag, value, varargin)
-  if (status < 0)                       # the gateway sent, and the library failed
+  if (status < 0 && nargin > 1)         # the gateway sent, and the library failed
     vexa_check (status, sprintf ("sending to t%x", tid), "vexa:sendFailed");
   endif
   vexa_message_ready ("vexa_send");
