@@ -21,7 +21,11 @@ function [value, src, tag] = vexa_recv (varargin)
   ## The usual call goes whole to the gateway, which checks it and receives,
   ## or gives it back untouched (status 2): each statement here is part of
   ## every message's cost.
-  [value, status, src, tag] = vexa (2005, varargin{:});
+  if (nargout < 2)                      # the gateway makes only the outputs asked for
+    [value, status] = vexa (2005, varargin{:});
+  else
+    [value, status, src, tag] = vexa (2005, varargin{:});
+  endif
   if (status != 0)
     [value, src, tag] = closer_look (status, varargin{:});
   endif
