@@ -278,6 +278,10 @@ int pvme_pkarray(const mxArray* array, const char* name)
         mexPrintf("pvme_pkarray: %s", mxGetClassName(array));
         return GATEWAY_FAILED;
     }
+    struct Pin {
+        Pin() { pinPackingTarget(); }
+        ~Pin() { unpinPackingTarget(); }
+    } pin;
     void* own = nullptr;
     const ArrayReader* r = hostOwnReader(array, &own);
     int rc = r ? packNode(r, own, name, 0) : packNode(&publishedReader, array, name, 0);

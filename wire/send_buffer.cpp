@@ -167,9 +167,41 @@ static int stage(KeptBuffer* e, const void* data, int nitem, int stride, size_t 
     return 0;
 }
 
+// The answer of activeStaging while a target is pinned.
+static struct {
+    bool on;
+    int staged;
+    KeptBuffer* entry;
+} pinned;
+
+static int lookUpStaging(KeptBuffer** e);
+
 // The staging entry of the active send buffer: 1 with *e set when it is an
 // in-place buffer, 0 when it is not, GATEWAY_FAILED when the table is full.
 static int activeStaging(KeptBuffer** e)
+{
+    if (pinned.on) {
+        *e = pinned.entry;
+        return pinned.staged;
+    }
+    return lookUpStaging(e);
+}
+
+void pinPackingTarget(void)
+{
+    KeptBuffer* e = nullptr;
+    pinned.on = false;
+    pinned.staged = lookUpStaging(&e);
+    pinned.entry = e;
+    pinned.on = pinned.staged >= 0;
+}
+
+void unpinPackingTarget(void)
+{
+    pinned.on = false;
+}
+
+static int lookUpStaging(KeptBuffer** e)
 {
     int sbuf = pvm_getsbuf();
     if (!isInPlaceBuffer(sbuf))

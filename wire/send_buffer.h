@@ -30,6 +30,11 @@ int packArrayData(PackCall pack, HoldData hold, const void* owner, const void* d
 // included, then the bytes).
 int packStringItem(const char* text);
 
+// The items of one array all go into the send buffer active when its packing
+// began: pinPackingTarget looks that buffer up once for them, until
+// unpinPackingTarget (the gateway also unpins at the start of every call).
+void pinPackingTarget(void);
+void unpinPackingTarget(void);
 // Whether the library made this buffer with in-place encoding (asked once per buffer).
 bool isInPlaceBuffer(int bufid);
 // Before the library sends or stores the buffer: everything packed is handed
