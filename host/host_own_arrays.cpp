@@ -164,18 +164,41 @@ void hostEndRead(void* node)
 // Nothing is read into an empty array's data; the library is still given somewhere to put it.
 static char noElements;
 
+// A node is an octave_value of its own, made for each element and dropped
+// once the element is placed: a few are kept for the next elements, since
+// the allocator's round trip costs as much as the rest of a small element.
+enum { SPARE_NODES = 16 };
+static octave_value* spareNodes[SPARE_NODES];
+static int spareCount;
+
+static octave_value* newNode(void)
+{
+    return spareCount > 0 ? spareNodes[--spareCount] : new octave_value();
+}
+
+static void freeNode(octave_value* node)
+{
+    if (spareCount == SPARE_NODES) {
+        delete node;
+        return;
+    }
+    *node = octave_value();
+    spareNodes[spareCount++] = node;
+}
+
 static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** data)
 {
     const OwnClass* own = hostOwnClass(classId);
     if (!own)
         return nullptr;
-    octave_value* v = new octave_value(hostMakeOwn(own, ndim, dims));
+    octave_value* v = newNode();
+    *v = hostMakeOwn(own, ndim, dims);
     // A 1-by-1 array is made as a scalar value: its data is in that value.
     *data = const_cast<void*>(v->mex_get_data());
     if (!*data && v->numel() == 0)
         *data = &noElements;
     if (!*data) {
-        delete v;
+        freeNode(v);
         return nullptr;
     }
     return v;
@@ -224,7 +247,7 @@ static void place(void* container, size_t k, void* node)
     Filling* f = (Filling*)container;
     octave_value* v = (octave_value*)node;
     f->slots[k % f->fields][k / f->fields] = std::move(*v);
-    delete v;
+    freeNode(v);
 }
 
 static void* finish(void* container)
@@ -251,7 +274,7 @@ static void* adopt(void* array)
     return v;
 }
 
-static void drop(void* node) { delete (octave_value*)node; }
+static void drop(void* node) { freeNode((octave_value*)node); }
 static void discard(void* container) { delete (Filling*)container; }
 
 // Handed over through the interpreter; while a signal waits, as a copy the

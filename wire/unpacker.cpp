@@ -160,7 +160,11 @@ static bool hasElementData(int classId)
 static int readHeader(Reader* r, BlockHeader* h)
 {
     int rc;
-    memset(h, 0, sizeof *h);
+    // Every field but the dims' local room, which is written before it is read.
+    h->longType = h->classId = h->fileFlag = h->complexFlag = h->ndim = h->sparseFlag = h->nzmax = h->nfields = 0;
+    h->dims = nullptr;
+    h->names = nullptr;
+    h->elements = h->leastBytes = 0;
     if ((rc = upkInt(r, &h->longType)) < 0)
         return fail("pvmeupkmatHeadRest(): pvm_upkint() failed while unpacking LongType\n", rc);
     r->longType = h->longType;
