@@ -56,11 +56,6 @@ static bool dropStaleEnrolment(int tid)
     return true;
 }
 
-// The library's own record of this process's task id, -1 while it is not
-// enrolled: reading it asks no daemon anything (pvm_mytid would try to enrol,
-// and print its complaints when no daemon runs).
-extern "C" int pvmmytid;
-
 static void checkEnrolment(void)
 {
     if (pvmmytid < 0)

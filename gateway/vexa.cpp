@@ -3,7 +3,6 @@
 #include "host/args.h"
 #include "host/exit_hooks.h"
 #include "gateway/operations.h"
-#include "wire/send_buffer.h"
 #include <pvm3.h>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +66,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         failCall(nullptr, msg);
     }
 
-    unpinPackingTarget();  // nothing pinned survives a call that ended early
     mxArray* slots[MAX_SLOTS] = { nullptr };
     if (libraryWouldEndProcess(row)) {
         mexPrintf("%s(): PVM does not run as root: set PVM_ALLOW_ROOT=1 or run as an ordinary user.\n", row->name);

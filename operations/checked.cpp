@@ -6,6 +6,7 @@
 #include "host/args.h"
 #include "host/operation.h"
 #include "operations/fused.h"
+#include "wire/library_reports.h"
 #include <pvm3.h>
 #include <climits>
 #include <cmath>
@@ -15,10 +16,6 @@
 #include <strings.h>
 
 enum { LOOK_CLOSER = 2, OPTION_TEXT = 16 };
-
-// The library's record of this process's task id, -1 while it is not
-// enrolled; reading it asks no daemon anything.
-extern "C" int pvmmytid;
 
 // The enrolment last seen after a call, and the PVM_VMID it was made under.
 static int notedTid = -1;

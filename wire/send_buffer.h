@@ -32,7 +32,7 @@ int packStringItem(const char* text);
 
 // The items of one array all go into the send buffer active when its packing
 // began: pinPackingTarget looks that buffer up once for them, until
-// unpinPackingTarget (the gateway also unpins at the start of every call).
+// unpinPackingTarget.
 void pinPackingTarget(void);
 void unpinPackingTarget(void);
 // Whether the library made this buffer with in-place encoding (asked once per buffer).
