@@ -71,7 +71,14 @@ static int readNdim(const void* node) { return value(node).ndims(); }
 
 static void readDims(const void* node, int64_t* words)
 {
-    dim_vector dv = value(node).dims();
+    // The interpreter's dims come back as a copy, made anew each time: a
+    // scalar, most elements of a cell, is told by its count alone.
+    const octave_value& v = value(node);
+    if (v.numel() == 1 && v.ndims() == 2) {
+        words[0] = words[1] = 1;
+        return;
+    }
+    dim_vector dv = v.dims();
     for (int i = 0; i < dv.ndims(); i++)
         words[i] = dv(i);
 }
@@ -176,14 +183,20 @@ static octave_value* newNode(void)
     return spareCount > 0 ? spareNodes[--spareCount] : new octave_value();
 }
 
+// A node whose value was moved out holds nothing (not even the shared
+// undefined value, whose count every reset would touch): it is kept as it is.
+static void spareEmptied(octave_value* node)
+{
+    if (spareCount == SPARE_NODES)
+        delete node;
+    else
+        spareNodes[spareCount++] = node;
+}
+
 static void freeNode(octave_value* node)
 {
-    if (spareCount == SPARE_NODES) {
-        delete node;
-        return;
-    }
     *node = octave_value();
-    spareNodes[spareCount++] = node;
+    spareEmptied(node);
 }
 
 static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** data)
@@ -213,6 +226,9 @@ struct Filling {
     string_vector keys;
     std::vector<Cell> parts;
     std::vector<octave_value*> slots;
+    // Where element `next` goes: they come in order, and a division each
+    // would cost as much as placing one.
+    size_t next, field, index;
 };
 
 static Filling* newFilling(bool isStruct, int ndim, const int64_t* dims, int fields)
@@ -220,9 +236,11 @@ static Filling* newFilling(bool isStruct, int ndim, const int64_t* dims, int fie
     Filling* f = new Filling;
     f->isStruct = isStruct;
     f->fields = fields;
+    f->next = f->field = f->index = 0;
     f->dv = hostDimVector(ndim, dims);
+    // Every slot is written by place, so the cells are not filled with [] first.
     for (int j = 0; j < fields; j++) {
-        f->parts.push_back(Cell(f->dv));
+        f->parts.push_back(Cell(Array<octave_value>(f->dv)));
         f->slots.push_back(f->parts.back().fortran_vec());
     }
     return f;
@@ -242,12 +260,24 @@ static void* makeStructure(int ndim, const int64_t* dims, int nfields, const cha
 
 static void place(void* container, size_t k, void* node)
 {
-    if (!node)
-        return;
     Filling* f = (Filling*)container;
+    if (k != f->next) {
+        f->field = k % f->fields;
+        f->index = k / f->fields;
+    }
+    octave_value& slot = f->slots[f->field][f->index];
+    f->next = k + 1;
+    if (++f->field == (size_t)f->fields) {
+        f->field = 0;
+        f->index++;
+    }
+    if (!node) {                        // an element of no class: [], as the published calls make it
+        slot = Matrix();
+        return;
+    }
     octave_value* v = (octave_value*)node;
-    f->slots[k % f->fields][k / f->fields] = std::move(*v);
-    freeNode(v);
+    slot = std::move(*v);
+    spareEmptied(v);
 }
 
 static void* finish(void* container)

@@ -188,6 +188,10 @@ dim_vector hostDimVector(int ndim, const int64_t* dims)
 
 octave_value hostMakeOwn(const OwnClass* own, int ndim, const int64_t* dims)
 {
+    // Most elements of a received cell are 1-by-1: their dims are not made anew each.
+    static const dim_vector oneByOne(1, 1);
+    if (ndim == 2 && dims[0] == 1 && dims[1] == 1)
+        return own->make(oneByOne);
     octave_value made = own->make(hostDimVector(ndim, dims));
     preferLargePages(made.mex_get_data(), (size_t)made.numel() * own->elementBytes);
     return made;

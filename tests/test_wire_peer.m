@@ -36,6 +36,13 @@ vexa(600, 0); vexa(800, peer, 32); vexa(809, peer, 33, 30, 0);
 check(s1 == 0 && strcmp(nx, 'x') && isequal(x, [1 3; 2 4]), 'a LongType 0 double matrix');
 check(s2 == 0 && strcmp(ns, 's') && issparse(sp) && isequal(sp, sparse([1 0; 0 2])), 'a LongType 0 sparse matrix');
 check(s3 == 0 && strcmp(nc, 'c') && isequal(c, {int8(-3)}), 'a LongType 0 cell holding an int8');
+% Unset elements (class -1) are [] in small cells and in large ones alike.
+for n = [2 40]
+  [u, nu, s4] = vexa(707);
+  want = num2cell(1:n); want(1:2:end) = {[]};
+  check(s4 == 0 && isequal(u, want) && all(cellfun(@(e) isa(e, 'double'), u)), ...
+        sprintf('a 1-by-%d cell with unset elements', n));
+end
 
 % Hostile messages from the peer: refused with a line, or decoded whole and
 % usable; the rest of the message stays readable; no file is left behind.

@@ -196,7 +196,27 @@ static void head(const char* name, int classId, int complexFlag, std::vector<int
     pkInt(sparse);
 }
 
-// [1 3; 2 4] as "x", sparse([1 0; 0 2]) as "s", {int8(-3)} as "c".
+static void doubleBlock(const char* name, double v);
+
+// A 1-by-n cell whose odd elements are unset, as a MATLAB program leaves
+// them (class -1, nothing after it), and whose even ones hold k.
+static void sparseCell(const char* name, int n)
+{
+    head(name, 1, 0, { 1, n }, 0);
+    for (int k = 1; k <= n; k++) {
+        if (k % 2) {
+            pkInt(1);
+            pvm_pkbyte((char*)"", 1, 1);
+            pkInt(0);
+            pkInt(-1);
+        } else {
+            doubleBlock("", k);
+        }
+    }
+}
+
+// [1 3; 2 4] as "x", sparse([1 0; 0 2]) as "s", {int8(-3)} as "c", and
+// 1-by-2 and 1-by-40 cells with unset elements as "u" and "v".
 static void build()
 {
     pvm_initsend(PvmDataDefault);
@@ -214,6 +234,8 @@ static void build()
     head("", 8, 0, { 1, 1 }, 0);
     char v = -3;
     pvm_pkbyte(&v, 1, 1);
+    sparseCell("u", 2);
+    sparseCell("v", 40);
 }
 
 // Object images in the host's binary format, made by hand.

@@ -116,9 +116,10 @@ static bool hasDuplicate(char** names, int n)
     return dup;
 }
 
-// The element count of the dims, or -1 when it reaches 2^31. The dims that
-// are not 0 must also multiply to a number the interpreter can index, since
-// it computes their product whatever a 0 among them makes of it.
+// The element count of dims each within 0 to INT_MAX, or -1 when it reaches
+// 2^31. The dims that are not 0 must also multiply to a number the
+// interpreter can index, since it computes their product whatever a 0 among
+// them makes of it. (Both factors are at most INT_MAX: the product fits.)
 static int64_t elementCount(const int64_t* dims, int ndim)
 {
     int64_t nonzero = 1;
@@ -128,7 +129,7 @@ static int64_t elementCount(const int64_t* dims, int ndim)
             empty = true;
             continue;
         }
-        if (dims[i] > INT_MAX / nonzero)
+        if (nonzero * dims[i] > INT_MAX)
             return -1;
         nonzero *= dims[i];
     }
