@@ -9,6 +9,12 @@
 ## @qcode{"inplace"} (no copy into the library). Failures raise
 ## @code{vexa:sendFailed}.
 ##
+## An array of 64 KB or more in the default or raw encoding goes in
+## fragments of 64 KB, unless the caller chose larger ones
+## (@code{vexa_option ("FragSize", @dots{})}), where the library's are 4 KB:
+## each fragment costs a system call and an allocation on either side. The
+## option is as it was after the call.
+##
 ## @example
 ## @group
 ## vexa_send (worker, 1, struct ("a", 1, "b", @{@{"x"@}@}));

@@ -154,8 +154,13 @@ check(~isempty(strfind(err, '1 or more')) && us == 0 && isequal(v, {1}), '2002 r
 % 2004 and 2005: vexa_send's and vexa_recv's calls, taken at once when plain,
 % else given back with status 2 and nothing sent or received.
 nothing_waits = @() vexa(807, -1, -1) == 0;
+big = reshape(1:2e4, 100, 200) / 7;   % 160 KB: sent in large fragments
+fragment = vexa(200, 10);
 sends = {   % inputs after 2004, the status, what arrives (tag 21)
   {me, 21, pi}, 0, pi;
+  {me, 21, big}, 0, big;
+  {me, 21, single(big) + 2i, 'Encoding', 'raw'}, 0, single(big) + 2i;
+  {me, 21, big > 1000, 'Encoding', 'inplace'}, 0, big > 1000;
   {me, 21, int8([1 2]), 'Encoding', 'raw'}, 0, int8([1 2]);
   {me, 21, 'x', 'encoding', 'IN PLACE'}, 0, 'x';
   {me, 21, 7, 'Encoding', 2}, 0, 7;
@@ -184,6 +189,13 @@ for k = 1:rows(sends)
   check(s == want && ok, sprintf('2004, case %d: status %d', k, want));
 end
 check(vexa(2004, 0, 21, 1) < 0, '2004 to no task: the library''s status');
+check(vexa(200, 10) == fragment, '2004 of large values: the fragment size is the caller''s again');
+check(vexa(2004, 0, 21, big) < 0 && vexa(200, 10) == fragment, ...
+      '2004 of a large value to no task: the fragment size is the caller''s again');
+vexa(201, 10, 2 * 65536);
+s = vexa(2004, me, 21, big); got = vexa(2001, -1, 21, 10);
+check(s == 0 && isequal(got, big) && vexa(200, 10) == 2 * 65536, '2004 of a large value keeps larger fragments of the caller''s');
+vexa(201, 10, fragment);
 vexa(2000, me, 22, 'kept'); all_here();
 receives = {   % inputs after 2005 and the status; the message waits on if refused
   {-1, 22, NaN}, 2;
