@@ -50,6 +50,17 @@ for k = 2:4
   end
   check(all(ok), ['every kind of array comes back equal from ' hosts{k}]);
 end
+% A large array from vexa_send (in fragments of its own size) reaches each
+% host whole, in both encodings that use them, and comes back.
+big = reshape(1:3e5, 300, 1000) / 7;
+for k = 2:4
+  for enc = {'default', 'raw'}
+    vexa_send(w(k), 2, big, 'Encoding', enc{1});
+    vexa(809, w(k), 2, 30, 0);
+    [got, ~, s] = vexa(707);
+    check(s == 0 && isequal(got, big), sprintf('a 2.4 MB vexa_send, %s encoding, to %s and back', enc{1}, hosts{k}));
+  end
+end
 vexa(600, 0); vexa(706, @(x) x * c, 'f'); vexa(800, w(4), 2); vexa(809, w(4), 2, 30, 0);
 f = vexa(707);
 check(f(2) == 6, 'a function handle from another host still works');
