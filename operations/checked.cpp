@@ -107,7 +107,7 @@ static bool largeValue(const mxArray* value, int encoding)
     return bytes * (mxIsComplex(value) ? 2 : 1) >= LARGE_VALUE_BYTES;
 }
 
-static int sendInFragmentsFor(int tid, int msgtag, const mxArray* value, int encoding)
+static int sendInFittingFragments(int tid, int msgtag, const mxArray* value, int encoding)
 {
     int fragment = largeValue(value, encoding) ? pvm_getopt(PvmFragSize) : LARGE_FRAGMENT;
     if (fragment >= LARGE_FRAGMENT)
@@ -133,7 +133,7 @@ VEXA_OP(vexax_send_checked)
     if (nrhs < 3 || !plainlyReady() || !wholeScalar(prhs[0], &tid) || !wholeScalar(prhs[1], &msgtag)
         || mxIsCell(prhs[2]) || mxIsStruct(prhs[2]) || !plainEncoding(nrhs - 3, prhs + 3, &encoding))
         return;
-    setScalar(status, sendInFragmentsFor(tid, msgtag, prhs[2], encoding));
+    setScalar(status, sendInFittingFragments(tid, msgtag, prhs[2], encoding));
 }
 
 // [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's
