@@ -107,16 +107,27 @@ static bool largeValue(const mxArray* value, int encoding)
     return bytes * (mxIsComplex(value) ? 2 : 1) >= LARGE_VALUE_BYTES;
 }
 
+// PvmFragSize of LARGE_FRAGMENT at least while a large value is packed and
+// sent; the caller's own again after, on every path.
+struct FragmentsFor {
+    int before = 0;  // the caller's size when it was raised, else 0
+    explicit FragmentsFor(bool large)
+    {
+        if (large && (before = pvm_getopt(PvmFragSize)) < LARGE_FRAGMENT)
+            pvm_setopt(PvmFragSize, LARGE_FRAGMENT);
+        else
+            before = 0;
+    }
+    ~FragmentsFor()
+    {
+        if (before)
+            pvm_setopt(PvmFragSize, before);
+    }
+};
+
 static int sendInFittingFragments(int tid, int msgtag, const mxArray* value, int encoding)
 {
-    int fragment = largeValue(value, encoding) ? pvm_getopt(PvmFragSize) : LARGE_FRAGMENT;
-    if (fragment >= LARGE_FRAGMENT)
-        return sendArray(&tid, 1, msgtag, value, "", encoding);
-    struct Restore {
-        int fragment;
-        ~Restore() { pvm_setopt(PvmFragSize, fragment); }
-    } restore{ fragment };
-    pvm_setopt(PvmFragSize, LARGE_FRAGMENT);
+    FragmentsFor fragments(largeValue(value, encoding));
     return sendArray(&tid, 1, msgtag, value, "", encoding);
 }
 
