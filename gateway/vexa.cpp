@@ -2,6 +2,7 @@
 // code table, run the operation on private slots, hand over what the caller asked for.
 #include "host/args.h"
 #include "host/exit_hooks.h"
+#include "host/host.h"
 #include "gateway/operations.h"
 #include <pvm3.h>
 #include <cstdio>
@@ -43,6 +44,14 @@ VEXA_OP(pvme_unlink)
             failCall("pvme_unlink", "atExitUnsubscribe() failed.\nThis is a bug probably. Please report it.\n");
         setScalar(status, 0);
     }
+}
+
+// For a task, which has no prompt: the functions it calls from now on are
+// read again where their files were edited.
+VEXA_OP(vexax_recheck_files)
+{
+    (void)nlhs; (void)plhs; (void)nrhs; (void)prhs;
+    hostRecheckFunctionFiles();
 }
 
 // Octave gives plhs exactly max(nlhs, 1) entries and raises an error for a

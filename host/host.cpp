@@ -1,7 +1,12 @@
 // Host layer for GNU Octave 7.
 #include "host/host.h"
 #include <cstring>
-#include "quit.h"  // Octave's interrupt flags: a MEX source has no published way to them
+#include "quit.h"   // Octave's interrupt flags: a MEX source has no published way to them
+#include "oct-time.h"
+
+// The interpreter's time of the last prompt, after which functions are
+// checked against their files (its header, input.h, clashes with mex.h).
+extern octave::sys::time Vlast_prompt_time;
 
 int hostClassId(const mxArray* a)
 {
@@ -90,6 +95,14 @@ mxArray* hostImageValue(mxArray* loaded)
     bool ok = callTrapped(1, &value, 2, args, "subsref");
     mxDestroyArray(index);
     return ok ? value : nullptr;
+}
+
+// rehash does this too, after reading every folder of the path again (some
+// 6 ms); a file new since then is still found, the interpreter reads the
+// path again when a name is not found.
+void hostRecheckFunctionFiles(void)
+{
+    Vlast_prompt_time.stamp();
 }
 
 // Octave's signal handler only records a signal (SIGINT, but also SIGCHLD

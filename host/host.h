@@ -44,6 +44,10 @@ mxArray* hostLoadImage(const char* path);
 // The value of field "t" of what hostLoadImage gave, through subsref; null on failure.
 mxArray* hostImageValue(mxArray* loaded);
 
+// Every function is checked against its file at its next call, as after a
+// prompt (a task has none): an edited file is read again.
+void hostRecheckFunctionFiles(void);
+
 // Ctrl-C: whether the user has asked to interrupt (other signals the
 // interpreter recorded are handled on the way), and handing that request to
 // the interpreter, which ends the call the way its own waits end (never returns).

@@ -61,7 +61,15 @@ function tids = vexa_spawn (n, target, varargin)
   octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
   boot = fullfile (fileparts (mfilename ("fullpath")), "vexa_worker_boot.m");
   ## The workers start in $HOME with the daemon's environment: they get this
-  ## Octave's path and folder through exported variables.
+  ## Octave's path and folder through exported variables. The path goes as
+  ## OCTAVE_PATH too, so that their Octave builds it as it starts (setting it
+  ## afterwards reads every folder once more, some 30 ms a worker); this
+  ## Octave's own OCTAVE_PATH, and whether tasks got it, come back after.
+  own_path = getenv ("OCTAVE_PATH");
+  own_export = any (strcmp (strsplit (getenv ("PVM_EXPORT"), ":"), "OCTAVE_PATH"));
+  restore = onCleanup (@() restore_octave_path (own_path, own_export));
+  setenv ("OCTAVE_PATH", regexprep (path (), ['^\.' pathsep()], ""));
+  vexa (301, "OCTAVE_PATH");
   setenv ("VEXA_WORKER_PATH", path ());
   setenv ("VEXA_WORKER_DIR", pwd ());
   setenv ("VEXA_WORKER_FILES", merge (isempty (files.key), "", "1"));   # the boot waits for them
@@ -121,6 +129,18 @@ function tids = vexa_spawn (n, target, varargin)
     for t = tids'
       vexa (2000, t, 7110, rmfield (files, "key"));   # FILES: what the boot waits for
     endfor
+  endif
+endfunction
+
+## This Octave's OCTAVE_PATH as it was, and whether tasks got it.
+function restore_octave_path (value, exported)
+  if (isempty (value))
+    unsetenv ("OCTAVE_PATH");
+  else
+    setenv ("OCTAVE_PATH", value);
+  endif
+  if (! exported)
+    vexa (302, "OCTAVE_PATH");
   endif
 endfunction
 

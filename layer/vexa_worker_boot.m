@@ -10,7 +10,9 @@ vexa_boot_errdir = vexa_boot_args{end};
 vexa_boot_joined = false;
 vexa_boot_target = vexa_boot_args{end - 1};
 try
-  if (! isempty (getenv ("VEXA_WORKER_PATH")))
+  ## Octave built the spawner's path from OCTAVE_PATH as it started, unless
+  ## folders are missing on this host or the order differs.
+  if (! isempty (getenv ("VEXA_WORKER_PATH")) && ! strcmp (path (), getenv ("VEXA_WORKER_PATH")))
     path (getenv ("VEXA_WORKER_PATH"));
   endif
   if (isfolder (getenv ("VEXA_WORKER_DIR")))

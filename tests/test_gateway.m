@@ -27,6 +27,18 @@ check(s == 0 && isempty(a) && isempty(h), 'extra outputs are empty arrays');
 x = vexa(1302);
 check(isempty(x) && isa(x, 'double'), '1302 with an output gives an empty double');
 
+% 2006: a task has no prompt, after which functions are checked against
+% their files: from then on an edited file is read again at its next call.
+d = tempname(); mkdir(d); addpath(d);
+fid = fopen(fullfile(d, 'gw_edited.m'), 'w'); fprintf(fid, 'function y = gw_edited()\ny = 1;\nend\n'); fclose(fid);
+first = gw_edited(); pause(1.1);
+fid = fopen(fullfile(d, 'gw_edited.m'), 'w'); fprintf(fid, 'function y = gw_edited()\ny = 2;\nend\n'); fclose(fid);
+before = gw_edited();
+out = evalc('x = vexa(2006);');
+check(first == 1 && before == 1 && gw_edited() == 2 && isempty(out) && isempty(x), ...
+      '2006: an edited function file is read again at the next call, not before; nothing printed');
+rmpath(d); confirm_recursive_rmdir(false, 'local'); rmdir(d, 's');
+
 % Link and unlink.
 check(vexa(1303) == 0, 'unlink of a linked module returns 0');
 out = evalc('r = vexa(1303);');

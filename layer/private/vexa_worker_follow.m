@@ -1,14 +1,19 @@
 function vexa_worker_follow (m)
   ## At a new call: the caller's path and folder, sent whenever they changed,
-  ## and the named function's file read again, should it have been edited
-  ## (a worker has no prompt, at which Octave would look for edited files).
+  ## and the functions' files read again, should they have been edited (a
+  ## worker has no prompt, after which Octave would look for edited files).
+  ## Setting the path reads every folder on it again (some 30 ms): not when
+  ## it is the one this worker has, as at its first call, which comes with
+  ## the path its boot already set.
   if (isfield (m, "env") && isstruct (m.env))
-    path (m.env.path);
-    if (isfolder (m.env.pwd))
+    if (! strcmp (path (), m.env.path))
+      path (m.env.path);
+    endif
+    if (! strcmp (pwd (), m.env.pwd) && isfolder (m.env.pwd))
       cd (m.env.pwd);
     endif
   endif
-  rehash ();
+  vexa (2006);                          # edited files read again, as after a prompt
   if (is_function_handle (m.fun))
     name = func2str (m.fun);
     if (! isempty (name) && name(1) != "@" && ! isempty (which (name)))
