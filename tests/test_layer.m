@@ -49,6 +49,17 @@ for k = 1:rows(bad_options)
   check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument'), sprintf('option %s refused with vexa:badArgument (%d)', bad_options{k, 1}, k));
 end
 
+% Option names: any case, a later one wins; an unknown name or one that is
+% no text is refused, the message naming the options there are.
+check(isequal(vexa_cellfun(@(x) x, {1, 2}, 'workers', 1, 'UNIFORMOUTPUT', false, 'UniformOutput', true), [1 2]), ...
+      'option names in any case, the later of two values wins');
+for bad = {{'NoSuchOption', 1}, {'Workers', 2, 3, 4}}
+  err = [];
+  try, vexa_cellfun(@(x) x, {1, 2}, bad{1}{:}); catch err, end
+  check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument') && ~isempty(strfind(err.message, 'the options are Workers, UniformOutput')), ...
+        sprintf('option list %s refused, the options named', disp(bad{1}{1})(1:end-1)));
+end
+
 % The pool stays up between calls.
 before = sort(vexa_pool_workers());
 vexa_cellfun(@(x) x, num2cell(1:10), opts{:});

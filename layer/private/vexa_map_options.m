@@ -21,20 +21,22 @@ function [cells, opts] = vexa_map_options (fun, rest)
   if (mod (numel (options), 2))
     error ("vexa:badArgument", "vexa_cellfun: options come as NAME, VALUE pairs");
   endif
-  ## Octave's reader of name-value options: names in any case, each once at
-  ## most; the values are checked below, each with its own message.
-  p = inputParser ();
-  p.FunctionName = "vexa_cellfun";
-  p.PartialMatching = false;
-  for k = 1:numel (names)
-    p.addParameter (names{k}, defaults.(names{k}));
+  ## Names in any case; a later value of a name wins (as with inputParser,
+  ## whose messages these are; it costs more than the rest of a small call).
+  opts = defaults;
+  for k = 1:2:numel (options)
+    name = options{k};
+    if (! ischar (name))
+      error ("vexa:badArgument", "vexa_cellfun: non-string for Parameter name or Switch; the options are %s", ...
+             strjoin (names', ", "));
+    endif
+    j = find (strcmpi (name, names), 1);
+    if (isempty (j))
+      error ("vexa:badArgument", "vexa_cellfun: argument '%s' is not a valid parameter; the options are %s", ...
+             toupper (name), strjoin (names', ", "));
+    endif
+    opts.(names{j}) = options{k + 1};
   endfor
-  try
-    p.parse (options{:});
-  catch e
-    error ("vexa:badArgument", "%s; the options are %s", e.message, strjoin (names', ", "));
-  end_try_catch
-  opts = p.Results;
   if (ischar (opts.Hosts)), opts.Hosts = cellstr (opts.Hosts); endif
   if (! (isempty (opts.Workers) || (real_scalar (opts.Workers) && opts.Workers >= 1 && opts.Workers == fix (opts.Workers))))
     error ("vexa:badArgument", "vexa_cellfun: Workers must be a whole number, 1 or more");
