@@ -97,7 +97,7 @@ function varargout = vexa_cellfun (fun, varargin)
   endfor
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   [out, err] = vexa_map_run (fun, args, n, nout, opts);
-  clear restore;
+  restore = [];                         # the caller's options and context back now (clear costs more)
 
   ## Errors: through the handler, or the first one raised here, as cellfun does.
   for k = find (! cellfun ("isempty", err))'

@@ -42,12 +42,11 @@ function r = vexa_spmd (fun, n, varargin)
   [varargin, list] = vexa_attached_option (varargin);
   files = vexa_attached ("vexa_spmd", list, fun);
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
-  workers = vexa_pool ("get", n, {});
+  [workers, narch] = vexa_pool ("get", n, {});
   block = vexa (110);                      # the ranks' own message space
   freed = onCleanup (@() vexa (113, block));
-  key = randi (2^31 - 1);
+  key = vexa_random_key ();
   me = vexa (400);
-  [~, ~, narch] = vexa (404);
   encoding = merge (narch == 1, 2, 0);     # in place where every host is of one architecture
   box = vexa_ship ("open", [], fun, 0, files);
   shipped = onCleanup (@() vexa_ship ("close"));

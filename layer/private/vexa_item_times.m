@@ -7,19 +7,26 @@ function t = vexa_item_times (key, t)
   ## Keys of one call alone (a closure that cannot be told cheaply) are not
   ## kept, and the table starts afresh beyond MOST keys.
   MOST = 256;
-  persistent times;
-  if (isempty (times))
-    times = containers.Map ();
+  persistent keys times;                # a table of plain arrays: a containers.Map costs 0.1 ms a look
+  if (isempty (keys))
+    keys = {}; times = [];
   endif
   if (strncmp (key, "call ", 5))
     t = [];
-  elseif (nargin > 1)
-    if (times.Count >= MOST && ! isKey (times, key))
-      times = containers.Map ();
+    return;
+  endif
+  k = find (strcmp (keys, key), 1);
+  if (nargin > 1)
+    if (isempty (k))
+      if (numel (keys) >= MOST)
+        keys = {}; times = [];
+      endif
+      k = numel (keys) + 1;
+      keys{k} = key;
     endif
-    times(key) = t;
-  elseif (isKey (times, key))
-    t = times(key);
+    times(k) = t;
+  elseif (! isempty (k))
+    t = times(k);
   else
     t = [];
   endif

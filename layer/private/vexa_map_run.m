@@ -6,15 +6,14 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   ## be replaced raises vexa:noWorkers.
   TASK = 7102; RESULT = 7103; PING = 7104;
   PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
-  ## No conversion when every host is of one architecture, and large arrays
-  ## go from where they are (in place).
-  [~, ~, narch] = vexa (404);
-  encoding = merge (narch == 1, 2, 0);
   if (isempty (opts.Workers))
     opts.Workers = vexa_workers_plan ("total", opts.Hosts);   # one worker a processor of each host
   endif
   nworkers = min (n, opts.Workers);
-  workers = vexa_pool ("get", nworkers, opts.Hosts);
+  [workers, narch] = vexa_pool ("get", nworkers, opts.Hosts);
+  ## No conversion when every host is of one architecture, and large arrays
+  ## go from where they are (in place).
+  encoding = merge (narch == 1, 2, 0);
   here = vexa (406, vexa (400));
   suspect = vexa_map_suspects (opts.Hosts);   # hosts of workers over their time: none started there
   ## Large items go to this host's workers over a direct route (a socket
@@ -31,7 +30,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   fixed = opts.ChunkSize;
   if (isempty (fixed) && timed), fixed = 1; endif
   queue = {1:n};
-  call = randi (2^31 - 1);
+  call = vexa_random_key ();
   box = vexa_ship ("open", [], fun, encoding, vexa_attached ("vexa_cellfun", opts.AttachedFiles, fun));   # the function and constants, once per worker
   shipped = onCleanup (@() vexa_ship ("close"));
   item_time = [];                        # seconds per item, as measured so far

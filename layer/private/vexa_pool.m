@@ -1,4 +1,4 @@
-function out = vexa_pool (op, varargin)
+function [out, narch] = vexa_pool (op, varargin)
   ## The workers of vexa_cellfun, kept between calls inside this Octave (a
   ## locked function's persistent state: `clear all` leaves it, and no program
   ## started from here inherits it). A pool belongs to one daemon and one
@@ -14,7 +14,10 @@ function out = vexa_pool (op, varargin)
   ## also asked after, should that notification have been taken.
   ##   vexa_pool ("enter")          the pool's context made current; the caller's back
   ##   vexa_pool ("leave", ctx)     the caller's context again
-  ##   vexa_pool ("get", n, hosts)  n live workers (on those hosts), started as needed
+  ##   [tids, narch] = vexa_pool ("get", n, hosts)
+  ##                                n live workers (on those hosts), started as
+  ##                                needed, and the number of data formats of
+  ##                                the virtual machine's hosts
   ##   vexa_pool ("add", n, hosts)  n more workers (on those hosts), the new ids
   ##   vexa_pool ("exited")         the kept workers reported ended (and dropped)
   ##   vexa_pool ("drop", tid)      a worker that ended or was killed
@@ -56,24 +59,32 @@ function out = vexa_pool (op, varargin)
       vexa (112, varargin{1});
     case "get"
       [n, hosts] = varargin{:};
-      live_hosts = vexa_hosts ();
-      state.suspect = state.suspect(ismember (state.suspect, [live_hosts.tid]));   # a dropped host is no suspect
+      ## The host table asked once (each question to the daemon is a round
+      ## trip), and numeric lists matched with vexa_in: part of every call.
+      [s, nhosts, narch, host_tids, host_names] = vexa (404);
+      vexa_check (s, "listing the hosts (404)", "vexa:noDaemon");
+      host_tids = host_tids(1:nhosts);
+      state.suspect = state.suspect(vexa_in (state.suspect, host_tids));   # a dropped host is no suspect
       vexa_pool ("exited");
       tids = state.tids;
-      at = arrayfun (@(t) vexa (406, t), tids);   # each worker's host
+      at = zeros (size (tids));                   # each worker's host
+      for k = 1:numel (tids)
+        at(k) = vexa (406, tids(k));
+      endfor
       here = vexa (406, vexa (400));
       mine = children_here (here);
       local = at == here;
-      keep = ! local | ismember (tids, mine);     # this host's daemon answers at once
+      keep = ! local | vexa_in (tids, mine);      # this host's daemon answers at once
       tids = tids(keep); at = at(keep);
-      listed = ismember (at, [live_hosts.tid]);
+      listed = vexa_in (at, host_tids);
       tids = tids(listed); at = at(listed);
-      doubtful = ismember (at, state.suspect);    # asking them could hold for minutes
+      doubtful = vexa_in (at, state.suspect);     # asking them could hold for minutes
       state.left = [state.left; tids(doubtful)];
       tids = tids(! doubtful); at = at(! doubtful);
       usable = tids;
       if (! isempty (hosts))
-        usable = tids(ismember (at, [live_hosts(ismember ({live_hosts.name}, hosts)).tid]));
+        named = ismember (cellstr (host_names(1:nhosts, :)), hosts);
+        usable = tids(vexa_in (at, host_tids(named)));
       endif
       state.tids = tids;
       if (numel (usable) < n)
