@@ -13,11 +13,7 @@ function vexa_worker_follow (m)
       cd (m.env.pwd);
     endif
   endif
-  vexa (2006);                          # edited files read again, as after a prompt
-  if (is_function_handle (m.fun))
-    name = func2str (m.fun);
-    if (! isempty (name) && name(1) != "@" && ! isempty (which (name)))
-      clear (name);
-    endif
-  endif
+  ## Only what was edited is read again, as after a prompt: a function
+  ## that was not keeps its persistent variables between calls.
+  vexa (2006);
 endfunction
