@@ -135,6 +135,15 @@ for frag = [0 65536]
             [enc, ename] = encodings{e, :};
             [v(1), v(2)] = trips(tid, 120 + enc, @() (vexa(600, enc) + vexa(706, x, 'x')), @() vexa(707), 20);
             row([values{k, 1} ' (C: save+load)'], ename, route, v, c);
+            % In one call each way, as the named functions and the pool send
+            % and receive: a message just received is read many items at a time.
+            vexa(2000, tid, 130 + enc, []);
+            one_call = zeros(1, 21);
+            for r = 1:21
+              t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); got = vexa(2001, tid, 2); one_call(r) = toc(t) * 1000;
+            end
+            vexa(2000, tid, 998, []);
+            row([values{k, 1} ', 2000/2001 (C: save+load)'], ename, route, [median(one_call(2:end)) min(one_call(2:end))], c);
           end
         end
       end

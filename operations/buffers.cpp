@@ -3,6 +3,7 @@
 #include "host/operation.h"
 #include "wire/library_reports.h"
 #include "wire/send_buffer.h"
+#include "wire/read_ahead.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
@@ -45,6 +46,7 @@ VEXA_OP(vexa_setrbuf)
     int report = silenceReports();
     pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
     restoreReports(report);
+    receiveBufferSet();
     setScalar(s, pvm_setrbuf(bufid));
 }
 

@@ -4,6 +4,7 @@
 #include "host/operation.h"
 #include "operations/receive.h"
 #include "wire/send_buffer.h"
+#include "wire/read_ahead.h"
 #include <pvm3.h>
 #include <chrono>
 #include <cstdlib>
@@ -81,6 +82,7 @@ void afterReceive(int previous, int rc)
         bufferGone(previous);
     if (rc > 0)
         bufferMade(rc);
+    messageReceived(rc);
 }
 
 static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)

@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "host/operation.h"
 #include "wire/send_buffer.h"
+#include "wire/read_ahead.h"
 #include "wire/message_size.h"
 #include "host/array_access.h"
 #include <pvm3.h>
@@ -193,6 +194,7 @@ VEXA_OP(vexa_upkdouble)
     plhs[1] = stride == 1 ? hostCreateFullArray(2, dims, mxDOUBLE_CLASS, false) : nullptr;
     if (!plhs[1])
         plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
+    receiveBufferRead();
     int rc = pvm_upkdouble(mxGetPr(plhs[1]), nitem, stride);
     if (rc < 0 && stride == 1)
         memset(mxGetPr(plhs[1]), 0, span * sizeof(double));
@@ -211,6 +213,7 @@ static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedTy
     void* block = mxCalloc(span, type->size);
     if (!block)
         failCall(nullptr, "vexa_upkint: mxCalloc failed");
+    receiveBufferRead();
     setScalar(status, type->unpack(block, nitem, stride));
     double* column = mxGetPr(plhs[1]);
     if (type == &asInt)
@@ -251,6 +254,7 @@ VEXA_OP(vexa_upkstr)
     char local[STRING_LIMIT + 1];
     char* text = local;
     int length = 0;
+    receiveBufferRead();
     int rc = pvm_upkint(&length, 1, 1);
     if (rc >= 0) {
         if (length <= 0 || length > receivedMessageBytes()) {

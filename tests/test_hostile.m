@@ -112,12 +112,11 @@ for k = 1:numel(samples)
   [~, bytes] = vexa(606, buf);
   [~, pool{k}] = vexa(705, bytes / 4, 1);
 end
-specials = [0 1 -1 2 3 16 65 2^31 - 1 -2^31 2^30 255 1e6];
-trials = 10000; statuses = zeros(1, trials);
-tic;
-for t = 1:trials
-  words = pool{randi(numel(pool))};
-  for m = 1:randi(3)
+% `times` random changes of a message's words: a special value, a small
+% step, any value, or a cut.
+function words = mutate(words, times)
+  specials = [0 1 -1 2 3 16 65 2^31 - 1 -2^31 2^30 255 1e6];
+  for m = 1:times
     i = randi(numel(words));
     switch randi(4)
       case 1, words(i) = specials(randi(numel(specials)));
@@ -126,6 +125,11 @@ for t = 1:trials
       case 4, words = words(1:randi(numel(words)));
     end
   end
+end
+trials = 10000; statuses = zeros(1, trials);
+tic;
+for t = 1:trials
+  words = mutate(pool{randi(numel(pool))}, randi(3));
   vexa(600, 0);
   vexa(702, words, numel(words), 1);
   echo_back(w);
@@ -138,6 +142,115 @@ end
 printf('campaign: %d messages in %.1f s, %d decoded, %d refused\n', trials, toc, sum(statuses == 0), sum(statuses ~= 0));
 check(sum(statuses == 0) > 100 && sum(statuses ~= 0) > 100, ...
       sprintf('survived %d mutated messages, and used every value that decoded', trials));
+
+% A message of which nothing was read yet, in XDR or in this host's native
+% layout (raw, or in place as sent), is read many items at a time, never
+% past its first array, whether 2001, 2002 or 707 after 801 reads it:
+% values of every kind come whole, and what follows them stays for 707 and
+% 705. The larger values cross the read-ahead's block, and hold items too
+% large for it. After a typed read, 707 goes on from where that ended.
+values = [samples, {num2cell(1:1500), {rand(1, 6000), 'x', {int8(1:3)}, rand(1, 5000), @cos}, ...
+                    struct('a', num2cell(1:600), 'b', {{1, 'q'}})}];
+for enc = [0 1 2]
+  ok = true;
+  for k = 1:numel(values)
+    vexa(600, enc); vexa(706, values{k}, 'v'); vexa(706, {7, 'after'}, 'w'); vexa(702, int32(42), 1, 1);
+    vexa(800, me, 90);
+    vexa(800, me, 90);
+    [a, n, s] = vexa(2001, me, 90, 10);
+    [b, ~, sb] = vexa(707);
+    [si, last] = vexa(705, 1, 1);
+    ok = ok && s == 0 && strcmp(n, 'v') && same_array(a, values{k}) && sb == 0 && isequal(b, {7, 'after'}) ...
+         && si == 0 && last == 42;
+    vexa(801, me, 90);
+    [a, n, s] = vexa(707);
+    [b, ~, sb] = vexa(707);
+    [si, last] = vexa(705, 1, 1);
+    ok = ok && s == 0 && strcmp(n, 'v') && same_array(a, values{k}) && sb == 0 && isequal(b, {7, 'after'}) ...
+         && si == 0 && last == 42;
+    vexa(600, enc); vexa(702, int32(42), 1, 1); vexa(706, values{k}, 'v'); vexa(800, me, 90);
+    vexa(801, me, 90);
+    [si, first] = vexa(705, 1, 1);
+    [a, n, s] = vexa(707);
+    ok = ok && si == 0 && first == 42 && s == 0 && same_array(a, values{k});
+  end
+  for k = 1:3, vexa(600, enc); vexa(706, values{end - 2}, 'v'); vexa(800, me, 91); end
+  vexa(600, 0); vexa(800, me, 95); vexa(809, me, 95, 10, 0);   % all three have come
+  [many, ~, s] = vexa(2002, me, 91, 3, 10);
+  ok = ok && s == 0 && numel(many) == 3 && all(cellfun(@(x) isequal(x, values{end - 2}), many));
+  check(ok, sprintf('encoding %d through 2001, 2002 and 801 with 707: every value whole, the items around the array left in place', enc));
+end
+
+% Malformed and mutated messages, in XDR and in the native layout: 2001,
+% reading ahead, gives what 707 gives reading item by item (the message set
+% as the receive buffer by hand) for the same message: status, printed
+% lines, value and name.
+function [same, s] = read_both(me, tag)
+  vexa(800, me, tag); vexa(800, me, tag);
+  buf = vexa(801, me, tag);
+  vexa(605, 0); vexa(605, buf);
+  said = evalc('[a, n, s] = vexa(707);');
+  said_ahead = evalc('[b, nb, sb] = vexa(2001, me, tag, 10);');
+  same = s == sb && strcmp(said, said_ahead) && (s != 0 || (strcmp(n, nb) && same_decoded(a, b)));
+end
+function same = same_decoded(a, b)
+  % As same_array, without indexing a decoded sparse array, whose dims may
+  % be 2^31: handles are told by their text, sparse arrays by their entries.
+  same = strcmp(class(a), class(b)) && isequal(size(a), size(b)) && issparse(a) == issparse(b);
+  if ~same
+    return;
+  end
+  if issparse(a)
+    [i, j, v] = find(a); [k, l, w] = find(b);
+    same = isequal([i j], [k l]) && isequaln(v, w);
+    return;
+  end
+  same = isequaln(a, b);
+  if same
+    return;
+  end
+  if iscell(a)
+    same = all(cellfun(@same_decoded, a(:), b(:)));
+  elseif isstruct(a)
+    same = isequal(fieldnames(a), fieldnames(b)) && same_decoded(struct2cell(a(:)), struct2cell(b(:)));
+  elseif is_function_handle(a)
+    same = strcmp(func2str(a), func2str(b));
+  end
+end
+differ = {};
+for enc = [0 1]
+  for k = 1:rows(bad)
+    vexa(600, enc); pack_items(bad{k, 2});
+    if ~read_both(me, 92), differ{end + 1} = sprintf('%s (encoding %d)', bad{k, 1}, enc); end
+  end
+end
+raw_pool = {};
+cut = values(1:end - 1);   % each message is read twice: the structure array left out
+for k = 1:numel(cut)
+  % A name of the length that makes the message whole words, so the pool
+  % holds every message whole as well as cut.
+  for len = 1:4
+    vexa(600, 1); vexa(706, cut{k}, repmat('v', 1, len)); vexa(800, me, 93);
+    buf = vexa(801, me, 93);
+    [~, bytes] = vexa(606, buf);
+    if mod(bytes, 4) == 0, break; end
+  end
+  [~, raw_pool{k}] = vexa(705, floor(bytes / 4), 1);
+end
+pools = {pool, raw_pool};   % the XDR messages of the campaign above, and these
+decoded = 0;
+trials = 3000;
+for t = 1:trials
+  enc = randi(2) - 1;
+  words = mutate(pools{enc + 1}{randi(numel(pools{enc + 1}))}, randi(3) - 1);   % some left whole
+  vexa(600, enc); vexa(702, words, numel(words), 1);
+  [same, s] = read_both(me, 94);
+  if ~same, differ{end + 1} = sprintf('mutated message %d (encoding %d)', t, enc); end
+  decoded += s == 0;
+end
+check(isempty(differ) && decoded > 100 && trials - decoded > 100, ...
+      sprintf('2001 reading ahead and 707 item by item agree on %d malformed and %d mutated messages (%d decoded)%s', ...
+              2 * rows(bad), trials, decoded, strjoin(strcat({'; differ: '}, differ(1:min(end, 5))), '')));
 vexa(600, 0);
 stop_workers(w);
 done_testing();

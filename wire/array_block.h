@@ -1,6 +1,7 @@
 // The array block: how one host array travels as a run of typed PVM items.
 #pragma once
 #include "mex.h"
+#include "wire/read_ahead.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -19,7 +20,7 @@ struct WireElement {
     size_t hostSize;   // bytes per element in host storage
     size_t wireSize;   // least bytes per element in a message
     int (*pack)(const void* data, int count, int stride);
-    int (*unpack)(void* data, int count);
+    ItemType item;     // the library's unpack call for them
     const char* packRealFailed;
     const char* packImagFailed;
     const char* unpackRealFailed;
@@ -32,9 +33,10 @@ const WireElement* wireElement(int classId);
 
 int pvmepkfile(const mxArray* array);
 // Reads one image block of at most `bytesLeft` bytes (the message's bytes not
-// yet read), adding the bytes it read to *bytesRead; the image may nest at
-// most `depthLeft` levels of cells, structures and captured values.
-int pvmeupkfile(mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* bytesRead);
+// yet read), through `ahead` when the block's reader has one, adding the
+// bytes it read to *bytesRead; the image may nest at most `depthLeft` levels
+// of cells, structures and captured values.
+int pvmeupkfile(struct ReadAhead* ahead, mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* bytesRead);
 
 // One whole array into the active send buffer, one out of the receive buffer
 // (the result slot, null or an array before, gets an empty double when it

@@ -4,6 +4,7 @@
 #include "wire/send_buffer.h"
 #include "wire/array_block.h"
 #include "wire/image_check.h"
+#include "wire/read_ahead.h"
 #include <pvm3.h>
 #include <cerrno>
 #include <climits>
@@ -163,11 +164,12 @@ static unsigned char* inflateImage(const unsigned char* packed, size_t size, siz
 
 // The block's items: sizes that agree with one another and with the message,
 // then the compressed image, gathered into one buffer. Null after the line.
-static unsigned char* unpackImageBytes(int64_t bytesLeft, size_t* size, int64_t* bytesRead)
+static unsigned char* unpackImageBytes(ReadAhead* ahead, int64_t bytesLeft, size_t* size, int64_t* bytesRead)
 {
     int fileSize, blockSize, blockCount;
-    bool infoRead = pvm_upkint(&fileSize, 1, 1) >= 0 && pvm_upkint(&blockSize, 1, 1) >= 0 &&
-                    pvm_upkint(&blockCount, 1, 1) >= 0;
+    bool infoRead = readItems(ahead, &fileSize, 1, ITEM_INT) >= 0 &&
+                    readItems(ahead, &blockSize, 1, ITEM_INT) >= 0 &&
+                    readItems(ahead, &blockCount, 1, ITEM_INT) >= 0;
     *bytesRead += 12;
     bool agrees = infoRead && fileSize >= 0 && fileSize <= bytesLeft - 12 && blockSize > 0 &&
                   blockSize <= MAX_BLOCK_SIZE && blockCount >= 0 &&
@@ -181,7 +183,7 @@ static unsigned char* unpackImageBytes(int64_t bytesLeft, size_t* size, int64_t*
     for (int k = 1; k <= blockCount; k++) {
         int offset = (k - 1) * blockSize;
         int length = k == blockCount ? fileSize - offset : blockSize;
-        if (pvm_upkbyte((char*)image + offset, length, 1) < 0) {
+        if (readItems(ahead, (char*)image + offset, length, ITEM_BYTE) < 0) {
             mexPrintf("pvmeupkfile: could not unpack data block %d\n", k);
             mxFree(image);
             return nullptr;
@@ -208,7 +210,7 @@ static bool writeAll(int fd, const unsigned char* data, size_t size)
 // Only what the packer writes is loaded: a compressed image in the host's
 // binary format, checked whole (types, nesting, the memory its values take)
 // before the host's loader reads it uncompressed from the temporary file.
-int pvmeupkfile(mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* bytesRead)
+int pvmeupkfile(ReadAhead* ahead, mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* bytesRead)
 {
     *result = nullptr;
     TempFile file;
@@ -221,7 +223,7 @@ int pvmeupkfile(mxArray** result, int64_t bytesLeft, int depthLeft, int64_t* byt
         return GATEWAY_FAILED;
     }
     size_t packedSize = 0, imageSize = 0;
-    unsigned char* packed = unpackImageBytes(bytesLeft, &packedSize, bytesRead);
+    unsigned char* packed = unpackImageBytes(ahead, bytesLeft, &packedSize, bytesRead);
     if (!packed)
         return GATEWAY_FAILED;
     int64_t limit = (int64_t)packedSize * IMAGE_EXPANSION;

@@ -9,6 +9,7 @@
 #include "wire/message_size.h"
 #include "host/array_access.h"
 #include "wire/array_block.h"
+#include "wire/read_ahead.h"
 #include <pvm3.h>
 #include <climits>
 #include <cstdint>
@@ -21,6 +22,7 @@ struct Reader {
     int64_t messageBytes;  // of the receive buffer
     int64_t consumed;      // the fewest bytes the items read so far can have taken
     int64_t promised;      // the fewest bytes the elements announced and not yet read will take
+    ReadAhead* ahead;      // null: every item by the library's own call
 };
 
 // The least bytes one element block takes: Name_Length, a name byte, LongType, ClassId.
@@ -28,7 +30,7 @@ enum { LEAST_ELEMENT_BYTES = 12 };
 
 static Reader startMessage(void)
 {
-    return Reader{ LONG_TYPE_SENT, receivedMessageBytes(), 0, 0 };
+    return Reader{ LONG_TYPE_SENT, receivedMessageBytes(), 0, 0, nullptr };
 }
 
 // Bytes of the message that may still hold what the next item promises.
@@ -41,7 +43,7 @@ static int64_t unread(const Reader* r)
 static int upkInt(Reader* r, int* value)
 {
     r->consumed += 4;
-    return pvm_upkint(value, 1, 1);
+    return readItems(r->ahead, value, 1, ITEM_INT);
 }
 
 static int fail(const char* line, int status)
@@ -67,16 +69,16 @@ static int unpackSizes(Reader* r, int64_t* out, int64_t count)
         return 0;
     r->consumed += count * sizeWidth(r);
     if (r->longType == LONG_TYPE_SENT)
-        return pvm_upkdouble((double*)out, (int)count, 1);
+        return readItems(r->ahead, out, (int)count, ITEM_DOUBLE);
     int rc;
     if (r->longType == 0) {
         int* scratch = (int*)mxCalloc(count, sizeof(int));
-        rc = pvm_upkint(scratch, (int)count, 1);
+        rc = readItems(r->ahead, scratch, (int)count, ITEM_INT);
         for (int64_t i = 0; i < count; i++)
             out[i] = scratch[i];
         mxFree(scratch);
     } else {
-        rc = pvm_upkdouble((double*)out, (int)count, 1);
+        rc = readItems(r->ahead, out, (int)count, ITEM_DOUBLE);
         for (int64_t i = 0; i < count; i++)
             out[i] = (int32_t)(uint32_t)((uint64_t)out[i] & 0xffffffffu);
     }
@@ -94,7 +96,7 @@ static int unpackString(Reader* r, char* buffer, int capacity)
     if (length < 1 || length > capacity || length > unread(r))
         return GATEWAY_FAILED;
     r->consumed += length;
-    rc = pvm_upkbyte(buffer, length, 1);
+    rc = readItems(r->ahead, buffer, length, ITEM_BYTE);
     buffer[length - 1] = '\0';
     return rc;
 }
@@ -358,7 +360,7 @@ static int pvmeupkmatHeadRest(Reader* r, Made* m, BlockHeader* h, int depth)
         m->maker = topMaker(h);
     if (h->fileFlag != 0) {
         int64_t imageBytes = 0;
-        rc = pvmeupkfile(&m->array, unread(r), MAX_NESTING - depth, &imageBytes);
+        rc = pvmeupkfile(r->ahead, &m->array, unread(r), MAX_NESTING - depth, &imageBytes);
         r->consumed += imageBytes;
         return rc;
     }
@@ -455,7 +457,7 @@ static int pvmeupkmatPrPi(Reader* r, Made* m, int classId, int count)
         uint16_t* units = count <= LOCAL_UNITS ? local : (uint16_t*)malloc((size_t)count * sizeof(uint16_t));
         if (!units)
             return fail("pvmeupkmatPrPi(): no memory for the characters.\n", GATEWAY_FAILED);
-        rc = w->unpack(units, count);
+        rc = readItems(r->ahead, units, count, w->item);
         bool held = rc >= 0 && hostUnitsToChars(units, m->data, count);
         if (units != local)
             free(units);
@@ -467,13 +469,13 @@ static int pvmeupkmatPrPi(Reader* r, Made* m, int classId, int count)
         return 0;
     }
     void* real = !a ? m->data : classId == mxDOUBLE_CLASS ? (void*)mxGetPr(a) : mxGetData(a);
-    if ((rc = w->unpack(real, count)) < 0)
+    if ((rc = readItems(r->ahead, real, count, w->item)) < 0)
         return fail(w->unpackRealFailed, rc);
     if (classId == mxLOGICAL_CLASS)
         normaliseLogical(real, count);
     if (complex) {
         void* imag = classId == mxDOUBLE_CLASS ? (void*)mxGetPi(a) : mxGetImagData(a);
-        if ((rc = w->unpack(imag, count)) < 0)
+        if ((rc = readItems(r->ahead, imag, count, w->item)) < 0)
             return fail(w->unpackImagFailed, rc);
     }
     return 0;
@@ -544,7 +546,7 @@ static int pvmeupkmatHeadName(Reader* r, char** name, char* local = nullptr)
     r->consumed += length;
     bool small = local && length < LOCAL_NAME;
     char* buffer = small ? local : (char*)mxCalloc((size_t)length + 1, 1);
-    if ((rc = pvm_upkbyte(buffer, length, 1)) < 0) {
+    if ((rc = readItems(r->ahead, buffer, length, ITEM_BYTE)) < 0) {
         mexPrintf("pvmeupkmatHeadName(): pvm_upkbyte() failed while unpacking Name.\n");
         if (!small)
             mxFree(buffer);
@@ -601,10 +603,17 @@ static int intoResult(mxArray** result, const ArrayMaker* maker, void* node, int
     return rc;
 }
 
-// A whole top-level block, name part first, as a node of `*maker`.
+// A whole top-level block, name part first, as a node of `*maker`. From a
+// message of which nothing was read yet, items may be read many at a time.
 static int unpackWhole(const ArrayMaker** maker, void** node, char** name, bool nested)
 {
     Reader r = startMessage();
+    r.ahead = startReadAhead(&r.promised);
+    // Given back on every path, an error of the host's included.
+    struct AheadOwner {
+        ReadAhead* ahead;
+        ~AheadOwner() { endReadAhead(ahead); }
+    } owner{ r.ahead };
     int rc = pvmeupkmatHeadName(&r, name);
     if (rc != 0)
         mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
@@ -632,6 +641,7 @@ int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name)
 
 int pvme_upkarrayName(char** name)
 {
+    receiveBufferRead();
     Reader r = startMessage();
     int rc = pvmeupkmatHeadName(&r, name);
     if (rc != 0)
@@ -641,6 +651,7 @@ int pvme_upkarrayName(char** name)
 
 int pvme_upkarray_rest(mxArray** result)
 {
+    receiveBufferRead();
     Reader r = startMessage();
     const ArrayMaker* maker = nullptr;
     void* node = nullptr;

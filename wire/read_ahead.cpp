@@ -1,0 +1,207 @@
+// The read-ahead of the receive buffer: one block, owned here.
+#include "wire/read_ahead.h"
+#include "wire/message_size.h"
+#include "wire/send_buffer.h"
+#include <pvm3.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+// Large enough for a thousand small cell elements a call; an item of half
+// of it or more goes straight from the library to where it belongs.
+enum { AHEAD_BYTES = 65536 };
+
+// The library's number for its XDR encoding (PVM 3.4).
+enum { LIBRARY_ENCODING_XDR = 0x10000000 };
+
+struct ReadAhead {
+    bool xdr;                // else the native layout
+    int64_t left;            // bytes of the message the library still holds
+    int64_t at, end;         // what of `data` is not yet served
+    const int64_t* certain;  // bytes sure to be read after the current item
+    char data[AHEAD_BYTES];
+};
+
+static ReadAhead theReadAhead;
+static bool inUse;
+static int unreadBufid;  // the receive buffer of which nothing was read, or 0
+
+void messageReceived(int bufid) { unreadBufid = bufid > 0 ? bufid : 0; }
+void receiveBufferRead(void) { unreadBufid = 0; }
+void receiveBufferSet(void) { unreadBufid = 0; }
+
+static int libraryBytes(void* p, int n) { return pvm_upkbyte((char*)p, n, 1); }
+static int libraryShorts(void* p, int n) { return pvm_upkshort((short*)p, n, 1); }
+static int libraryUshorts(void* p, int n) { return pvm_upkushort((unsigned short*)p, n, 1); }
+static int libraryInts(void* p, int n) { return pvm_upkint((int*)p, n, 1); }
+static int libraryUints(void* p, int n) { return pvm_upkuint((unsigned int*)p, n, 1); }
+static int libraryFloats(void* p, int n) { return pvm_upkfloat((float*)p, n, 1); }
+static int libraryDoubles(void* p, int n) { return pvm_upkdouble((double*)p, n, 1); }
+
+static uint32_t word(const unsigned char* b) { return (uint32_t)b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3]; }
+
+static void fromBytes(void* out, const unsigned char* in, int n) { memcpy(out, in, (size_t)n); }
+static void fromShortWords(void* out, const unsigned char* in, int n)
+{
+    for (int i = 0; i < n; i++)
+        ((uint16_t*)out)[i] = (uint16_t)word(in + 4 * i);  // the word's low half, as the library keeps it
+}
+static void fromWords(void* out, const unsigned char* in, int n)
+{
+    for (int i = 0; i < n; i++)
+        ((uint32_t*)out)[i] = word(in + 4 * i);
+}
+static void fromDoubleWords(void* out, const unsigned char* in, int n)
+{
+    for (int i = 0; i < n; i++)
+        ((uint64_t*)out)[i] = (uint64_t)word(in + 8 * i) << 32 | word(in + 8 * i + 4);
+}
+
+// One row per item type: its size here, its size in XDR (a byte run is
+// padded to whole words), the library's call, and the XDR decoding.
+struct ItemRow {
+    int64_t nativeSize, xdrSize;
+    int (*direct)(void* data, int count);
+    void (*fromXdr)(void* out, const unsigned char* in, int count);
+};
+
+static const ItemRow itemRows[] = {
+    /* ITEM_BYTE */ { 1, 1, libraryBytes, fromBytes },
+    /* ITEM_SHORT */ { 2, 4, libraryShorts, fromShortWords },
+    /* ITEM_USHORT */ { 2, 4, libraryUshorts, fromShortWords },
+    /* ITEM_INT */ { 4, 4, libraryInts, fromWords },
+    /* ITEM_UINT */ { 4, 4, libraryUints, fromWords },
+    /* ITEM_FLOAT */ { 4, 4, libraryFloats, fromWords },
+    /* ITEM_DOUBLE */ { 8, 8, libraryDoubles, fromDoubleWords },
+};
+
+// The library's number for this host's native layout, asked once.
+static int nativeEncoding(void)
+{
+    static int native = -1;
+    if (native == -1) {
+        struct pvmminfo info;
+        memset(&info, 0, sizeof info);
+        int buf = pvm_mkbuf(PvmDataRaw);
+        if (buf <= 0)
+            return 0;  // asked again next time
+        bufferMade(buf);
+        native = pvm_getminfo(buf, &info) >= 0 ? info.enc : 0;
+        pvm_freebuf(buf);
+        bufferGone(buf);
+    }
+    return native;
+}
+
+ReadAhead* startReadAhead(const int64_t* certain)
+{
+    int buf = pvm_getrbuf();
+    bool unread = buf > 0 && buf == unreadBufid;
+    unreadBufid = 0;
+    struct pvmminfo info;
+    memset(&info, 0, sizeof info);
+    if (inUse || !unread || pvm_getminfo(buf, &info) < 0)
+        return nullptr;
+    bool xdr = info.enc == LIBRARY_ENCODING_XDR;
+    if (!xdr && (info.enc == 0 || info.enc != nativeEncoding()))
+        return nullptr;
+    ReadAhead* a = &theReadAhead;
+    a->xdr = xdr;
+    a->left = receivedMessageBytes();
+    a->at = a->end = 0;
+    a->certain = certain;
+    inUse = true;
+    return a;
+}
+
+void endReadAhead(ReadAhead* ahead)
+{
+    if (ahead)
+        inUse = false;
+}
+
+// Bytes straight from the library, in calls it takes (whole words in XDR,
+// where nothing is skipped after them).
+static int readBytes(char* to, int64_t bytes)
+{
+    while (bytes > 0) {
+        int piece = (int)std::min<int64_t>(bytes, 1 << 30);
+        int rc = pvm_upkbyte(to, piece, 1);
+        if (rc < 0)
+            return rc;
+        to += piece;
+        bytes -= piece;
+    }
+    return 0;
+}
+
+// The items' bytes as they are in the message, `have` of them already in
+// `from`, into `data`: copied, or decoded from XDR.
+static void deliver(const ReadAhead* a, const ItemRow& row, void* data, const char* from, int count)
+{
+    if (a->xdr)
+        row.fromXdr(data, (const unsigned char*)from, count);
+    else
+        memcpy(data, from, (size_t)(count * row.nativeSize));
+}
+
+int readItems(ReadAhead* a, void* data, int count, ItemType type)
+{
+    const ItemRow& row = itemRows[type];
+    if (!a || count <= 0)
+        return row.direct(data, count);
+    int64_t size = a->xdr ? row.xdrSize : row.nativeSize;
+    int64_t bytes = (int64_t)count * size;
+    if (a->xdr)
+        bytes = (bytes + 3) & ~(int64_t)3;
+    int64_t have = a->end - a->at;
+    if (have >= bytes) {
+        deliver(a, row, data, a->data + a->at, count);
+        a->at += bytes;
+        return 0;
+    }
+    int64_t need = bytes - have;
+    if (need > a->left) {
+        // The message ends within these items: the library reads the rest of
+        // it for the items not already here, and fails as it would have.
+        char* done = (char*)data;
+        if (!a->xdr && have > 0)
+            memcpy(data, a->data + a->at, (size_t)have);
+        int64_t whole = a->xdr ? 0 : have / size;  // items already here, whole
+        a->at = a->end = 0;
+        a->left = 0;
+        return row.direct(done + whole * row.nativeSize, (int)(count - whole));
+    }
+    if (need >= AHEAD_BYTES / 2 || bytes > AHEAD_BYTES) {
+        a->left -= need;
+        if (have == 0) {
+            a->at = a->end = 0;
+            return row.direct(data, count);
+        }
+        // The items begin here and go on in the library: gathered, then delivered.
+        char* whole = (char*)malloc((size_t)bytes);
+        if (!whole)
+            return PvmNoMem;
+        memcpy(whole, a->data + a->at, (size_t)have);
+        a->at = a->end = 0;
+        int rc = readBytes(whole + have, need);
+        if (rc == 0)
+            deliver(a, row, data, whole, count);
+        free(whole);
+        return rc;
+    }
+    // The rest of these items and what is sure to follow, into the block.
+    memmove(a->data, a->data + a->at, (size_t)have);
+    int64_t room = AHEAD_BYTES - bytes;
+    int64_t more = std::min(std::max<int64_t>(*a->certain, 0), std::min(a->left - need, room));
+    if (a->xdr)
+        more &= ~(int64_t)3;
+    int rc = readBytes(a->data + have, need + more);
+    if (rc < 0)
+        return rc;
+    a->left -= need + more;
+    deliver(a, row, data, a->data, count);
+    a->at = bytes;
+    a->end = have + need + more;
+    return 0;
+}

@@ -1,0 +1,36 @@
+// Reads of the receive buffer's items for the unpackers. A message read
+// from its start (nothing of it read yet) can be taken from the library many items at a time and
+// decoded here, in this host's native layout (raw, or in place as sent: the
+// items' bytes one after the other) or in XDR (the default: big-endian
+// 4-byte words, 8 for a double; a short in a word of its own; bytes padded
+// to whole words). Only as far as the unpacker is sure belongs to the array
+// it is reading, never past it: whatever the message holds after that array
+// stays for the calls that read it next.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The item types of the library's unpack calls.
+enum ItemType { ITEM_BYTE, ITEM_SHORT, ITEM_USHORT, ITEM_INT, ITEM_UINT, ITEM_FLOAT, ITEM_DOUBLE };
+
+struct ReadAhead;
+
+// What is known of the receive buffer: the message received last is unread
+// until anything reads it or another buffer is made the receive buffer (a
+// buffer set by hand may have been read, or packed here).
+void messageReceived(int bufid);
+void receiveBufferRead(void);
+void receiveBufferSet(void);
+
+// A read-ahead of the receive buffer, when it is unread (it is read from
+// then on): null when it was read, its message is in another encoding (each
+// item is then read by the library's own call) or one is in use. `certain`
+// is where the unpacker keeps how many bytes are sure to be read after the
+// item being read.
+ReadAhead* startReadAhead(const int64_t* certain);
+void endReadAhead(ReadAhead* ahead);
+
+// `count` items of `type`, as the library's call for that type reads them:
+// 0, or the library's status. Where the message ends within them, the
+// library's own call reads what is left and fails as it would have.
+int readItems(ReadAhead* ahead, void* data, int count, ItemType type);
