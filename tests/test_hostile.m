@@ -240,6 +240,9 @@ end
 pools = {pool, raw_pool};   % the XDR messages of the campaign above, and these
 decoded = 0;
 trials = 3000;
+if ~isempty(getenv('VEXA_SANITIZE'))
+  trials = 500;   % under the sanitizers, which look at memory, each message costs ten times as much
+end
 for t = 1:trials
   enc = randi(2) - 1;
   words = mutate(pools{enc + 1}{randi(numel(pools{enc + 1}))}, randi(3) - 1);   % some left whole
