@@ -135,8 +135,8 @@ static int readBytes(char* to, int64_t bytes)
     return 0;
 }
 
-// The items' bytes as they are in the message, `have` of them already in
-// `from`, into `data`: copied, or decoded from XDR.
+// `count` items from their bytes as the message holds them, into `data`:
+// copied, or decoded from XDR.
 static void deliver(const ReadAhead* a, const ItemRow& row, void* data, const char* from, int count)
 {
     if (a->xdr)
