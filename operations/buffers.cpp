@@ -46,7 +46,7 @@ VEXA_OP(vexa_setrbuf)
     int report = silenceReports();
     pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
     restoreReports(report);
-    receiveBufferSet();
+    receiveBufferRead();  // a buffer set by hand may have been read: item by item from now on
     setScalar(s, pvm_setrbuf(bufid));
 }
 

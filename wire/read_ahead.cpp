@@ -28,7 +28,6 @@ static int unreadBufid;  // the receive buffer of which nothing was read, or 0
 
 void messageReceived(int bufid) { unreadBufid = bufid > 0 ? bufid : 0; }
 void receiveBufferRead(void) { unreadBufid = 0; }
-void receiveBufferSet(void) { unreadBufid = 0; }
 
 static int libraryBytes(void* p, int n) { return pvm_upkbyte((char*)p, n, 1); }
 static int libraryShorts(void* p, int n) { return pvm_upkshort((short*)p, n, 1); }

@@ -16,11 +16,11 @@ enum ItemType { ITEM_BYTE, ITEM_SHORT, ITEM_USHORT, ITEM_INT, ITEM_UINT, ITEM_FL
 struct ReadAhead;
 
 // What is known of the receive buffer: the message received last is unread
-// until anything reads it or another buffer is made the receive buffer (a
-// buffer set by hand may have been read, or packed here).
+// until anything reads it or another buffer is made the receive buffer by
+// hand (that one may have been read, or packed here); either is told by
+// receiveBufferRead.
 void messageReceived(int bufid);
 void receiveBufferRead(void);
-void receiveBufferSet(void);
 
 // A read-ahead of the receive buffer, when it is unread (it is read from
 // then on): null when it was read, its message is in another encoding (each
