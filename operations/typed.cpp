@@ -26,24 +26,21 @@ struct PackedType {
     const char* unpackName; // prefix of the unpack refusals
     mxClassID ownClasses[2];  // classes whose data already is the packed type
     size_t size;
-    int (*pack)(const void*, int, int);
+    ItemType item;  // the library's pack call, through the send buffer's owner
     int (*unpack)(void*, int, int);
 };
 
-static int pkDouble(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
-static int pkInt(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
-static int pkFloat(const void* p, int n, int s) { return pvm_pkfloat((float*)p, n, s); }
 static int upkDouble(void* p, int n, int s) { return pvm_upkdouble((double*)p, n, s); }
 static int upkInt(void* p, int n, int s) { return pvm_upkint((int*)p, n, s); }
 static int upkFloat(void* p, int n, int s) { return pvm_upkfloat((float*)p, n, s); }
 
 static const PackedType asDouble = { "vexa_pkdouble", "vexa_upkdouble", { mxDOUBLE_CLASS, mxDOUBLE_CLASS },
-                                     sizeof(double), pkDouble, upkDouble };
+                                     sizeof(double), ITEM_DOUBLE, upkDouble };
 static const PackedType asInt = { "vexa_pkint", "vexa_upkint", { mxINT32_CLASS, mxUINT32_CLASS },
-                                  sizeof(int), pkInt, upkInt };
+                                  sizeof(int), ITEM_INT, upkInt };
 // The float unpack refusals carry the int texts.
 static const PackedType asFloat = { "vexa_pkfloat", "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
-                                    sizeof(float), pkFloat, upkFloat };
+                                    sizeof(float), ITEM_FLOAT, upkFloat };
 
 // A double beyond a float's range becomes the infinity of its sign (the
 // conversion itself is undefined there); NaN stays NaN.
@@ -146,8 +143,8 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
         block = temp;
     }
     bool fromArray = !temp && stride == 1;
-    setScalar(status, fromArray ? packArrayData(type->pack, publishedReader.hold, a, block, nitem, type->size)
-                                : packItem(type->pack, block, nitem, stride, type->size));
+    setScalar(status, fromArray ? packArrayData(type->item, publishedReader.hold, a, block, nitem)
+                                : packItem(type->item, block, nitem, stride));
     if (temp)
         mxFree(temp);
 }

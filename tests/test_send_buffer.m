@@ -109,6 +109,28 @@ for enc = 0:2
   end
   check(ok, sprintf('arrays of every class arrive whole through a task and back (encoding %d)', enc));
 end
+% The items of an array reach the library in blocks, which end anywhere in
+% its fragments: the values are whole read back by the library item by item
+% and received from a message just come, with what follows them left in place.
+frag = vexa(200, 10);
+me = vexa(400);
+for bytes = [301 4096]
+  vexa(201, 10, bytes);
+  for enc = 0:1
+    ok = true;
+    for k = 1:numel(values) + 1
+      if k > numel(values), x = @(y) y + 1; else, x = values{k}; end
+      vexa(600, enc); vexa(706, x, 'v'); vexa(702, int32(77), 1, 1); readback();
+      [v, name, s] = vexa(707); [t, after] = vexa(705, 1, 1);
+      ok = ok && s == 0 && same_array(v, x) && t >= 0 && after == 77;
+      vexa(600, enc); vexa(706, x, 'v'); vexa(702, int32(78), 1, 1); vexa(800, me, 4);
+      [v, name, s] = vexa(2001, me, 4, 30); [t, after] = vexa(705, 1, 1);
+      ok = ok && s == 0 && same_array(v, x) && t >= 0 && after == 78;
+    end
+    check(ok, sprintf('arrays of every class, packed in fragments of %d bytes (encoding %d), read back whole', bytes, enc));
+  end
+end
+vexa(201, 10, frag);
 vexa(600, 2); vexa(706, rand(1e5, 1), 'x'); vexa(800, w, 2); vexa(809, w, 2, 30, 0);
 v = vexa(707); copy = v; v(1) = 5; v(end) = 6;
 check(copy(1) ~= 5 && copy(end) ~= 6 && v(1) == 5 && numel(v) == 1e5, 'a copy of a received array keeps its value when the array changes');

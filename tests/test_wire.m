@@ -78,6 +78,57 @@ blocks = [repmat(16384, 1, floor(nbytes / 16384)), mod(nbytes, 16384)(mod(nbytes
 check(isequal(w(1:5), head) && w(7) == 16384 && w(8) == numel(blocks) && numel(w) == 8 + sum(ceil(blocks / 4)), ...
       sprintf('wire items: function handle (an image of %d bytes)', nbytes));
 
+% Items of more than the 64 KB the packer gathers for the library at a time,
+% and runs of small ones longer than that, are the library's own words
+% (shorts sign-extended, unsigned ones too as pvm_pkushort does, bytes
+% padded), in fragments of any size. In fragments of a size that is no
+% whole number of words the library pads a run of bytes at the end of the
+% fragment it ends in: a large byte item there is its own layout.
+head = @(name, classId, v) {'int', 2; 'bytes', [double(name) 0]; 'int', 1; 'int', classId; 'int', 0; 'int', 0; ...
+                            'int', 2; 'word', size(v); 'int', 0};
+text = char(mod(0:19999, 95) + 32);
+large = {
+  'int16 with negatives', int16(-10000:9999), 10, 'int', @double;
+  'uint16 to 65535', uint16(mod((0:19999) * 3277, 65536)), 11, 'int', @(v) double(typecast(v, 'int16'));
+  'char', text, 4, 'ushort', @double;
+  'double', rand(1, 10000) - 0.5, 6, 'double', @double;
+  'single', single(rand(1, 20000) - 0.5), 7, 'float', @double;
+  'int32', int32(-10000:9999) * 7, 12, 'int', @double;
+  'int64 with negatives', int64(-5000:4999) * 2^40, 14, 'word', @double;
+  'uint8 of odd length', uint8(mod(1:70001, 256)), 9, 'bytes', @double;
+};
+frag = vexa(200, 10);
+for bytes = [301 4096]
+  vexa(201, 10, bytes);
+  for k = 1:rows(large)
+    [label, v, classId, kind, as] = large{k, :};
+    if strcmp(kind, 'bytes') && mod(bytes, 4), continue; end
+    items = [head('b', classId, v); {kind, as(v)}];
+    check(same_words(words_of_value(v, 'b'), words_of_items(items), item_mask(items)), ...
+          sprintf('wire items in fragments of %d bytes: %s', bytes, label));
+  end
+  n = 800;   % 90 KB of items
+  element = [empty_name; {'int', 1; 'int', 4; 'int', 0; 'int', 0; 'int', 2; 'word', [1 3]; 'int', 0; 'ushort', double('xyz')}; ...
+             empty_name; {'int', 1; 'int', 8; 'int', 0; 'int', 0; 'int', 2; 'word', [1 1]; 'int', 0; 'bytes', 3}];
+  items = [{'int', 2; 'bytes', [99 0]; 'int', 1; 'int', 1; 'int', 0; 'int', 2; 'word', [2 n]; 'int', 0}; repmat(element, n, 1)];
+  v = repmat({'xyz'; int8(3)}, 1, n);
+  check(same_words(words_of_value(v, 'c'), words_of_items(items), item_mask(items)), ...
+        sprintf('wire items in fragments of %d bytes: a cell of %d small elements', bytes, 2 * n));
+end
+vexa(201, 10, frag);
+% A buffer made with 601, or holding more than whole arrays, gets the same
+% words, handed to the library another way.
+for k = 1:rows(large)
+  [label, v, classId, kind, as] = large{k, :};
+  mask = item_mask([head('b', classId, v); {kind, as(v)}]);
+  want = words_of_value(v, 'b');
+  b = vexa(601, 0); before = vexa(604, b); vexa(706, v, 'b'); readback(); made = buffer_words();
+  vexa(604, before); vexa(607, b);
+  vexa(600, 0); vexa(702, int32(5), 1, 1); vexa(706, v, 'b'); readback(); after_int = buffer_words();
+  check(same_words(made, want, mask) && same_words(after_int, [5; want], [2^32 - 1; mask]), ...
+        ['wire items after 601, and after an int: ' label]);
+end
+
 % LongType 0 (4-byte sizes and indices) and any other value (low 32 bits).
 peer = {
   'double', [1 2; 3 4], {'int', 2; 'bytes', [120 0]; 'int', 0; 'int', 6; 'int', 0; 'int', 0; 'int', 2; 'int', [2 2]; 'int', 0; 'double', [1 3 2 4]};

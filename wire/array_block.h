@@ -19,8 +19,7 @@ enum {
 struct WireElement {
     size_t hostSize;   // bytes per element in host storage
     size_t wireSize;   // least bytes per element in a message
-    int (*pack)(const void* data, int count, int stride);
-    ItemType item;     // the library's unpack call for them
+    ItemType item;     // the library's pack and unpack calls for them
     const char* packRealFailed;
     const char* packImagFailed;
     const char* unpackRealFailed;

@@ -17,8 +17,6 @@
 
 enum { MAX_BLOCK_SIZE = 1 << 20 };
 
-static int pkIntItem(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
-static int pkByteItem(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
 
 // A fresh name "<dir>/<pid>XXXXXX.mat", created exclusively with mode 0600 so
 // that no other process can have put anything there. *fd is the open file, or
@@ -105,14 +103,14 @@ int pvmepkfile(const mxArray* array)
         info[2] = info[0] / FILE_BLOCK_SIZE + (info[0] % FILE_BLOCK_SIZE ? 1 : 0);
         int lastLength = info[0] % FILE_BLOCK_SIZE ? info[0] % FILE_BLOCK_SIZE : FILE_BLOCK_SIZE;
         for (int i = 0; i < 3 && rc == 0; i++)
-            if (packItem(pkIntItem, &info[i], 1, 1, sizeof(int)) < 0) {
+            if (packItem(ITEM_INT, &info[i], 1, 1) < 0) {
                 mexPrintf("pvmepkfile: could not pack file info\n");
                 rc = GATEWAY_FAILED;
             }
         for (int k = 1; k <= info[2] && rc == 0; k++) {
             size_t got = fread(block, 1, FILE_BLOCK_SIZE, f);
             bool complete = got == FILE_BLOCK_SIZE || (k == info[2] && got == (size_t)lastLength);
-            if (!complete || packItem(pkByteItem, block, (int)got, 1, 1) < 0) {
+            if (!complete || packItem(ITEM_BYTE, block, (int)got, 1) < 0) {
                 mexPrintf("pvmepkfile: could not pack data block %d\n", k);
                 rc = GATEWAY_FAILED;
             }

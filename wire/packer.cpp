@@ -10,19 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
-static int pkIntItem(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
-static int pkByteItem(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
-static int pkDoubleItem(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
-
 static int packInt(int value)
 {
-    return packItem(pkIntItem, &value, 1, 1, sizeof value);
+    return packItem(ITEM_INT, &value, 1, 1);
 }
 
 // Sizes and indices are 64-bit in the host: sent as 8-byte words, bits unchanged.
 static int packWords(const void* words, size_t count)
 {
-    return packItem(pkDoubleItem, words, (int)count, 1, 8);
+    return packItem(ITEM_DOUBLE, words, (int)count, 1);
 }
 
 static int fail(const char* line, int status)
@@ -61,7 +57,7 @@ static int packRun(IntRun* run)
     run->count = 0;
     if (n == 0)
         return 0;
-    int rc = packItem(pkIntItem, run->values, n, 1, sizeof(int));
+    int rc = packItem(ITEM_INT, run->values, n, 1);
     return rc < 0 ? fail(run->firstLine, rc) : 0;
 }
 
@@ -153,7 +149,7 @@ static int packChars(const void* chars, const WireElement* w, int count)
     if (!units)
         return GATEWAY_FAILED;
     hostCharsToUnits(chars, units, count);
-    int rc = packItem(w->pack, units, count, 1, 2);
+    int rc = packItem(w->item, units, count, 1);
     if (units != local)
         free(units);
     return rc;
@@ -171,12 +167,12 @@ static int pvmepkmatPrPi(const Block* b, int count)
             return fail(w->packRealFailed, rc);
         return 0;
     }
-    if ((rc = packArrayData(w->pack, b->r->hold, b->node, real, count, w->hostSize)) < 0)
+    if ((rc = packArrayData(w->item, b->r->hold, b->node, real, count)) < 0)
         return fail(w->packRealFailed, rc);
     const mxArray* m = published(b);
     if (m && mxIsComplex(m) && b->classId >= mxDOUBLE_CLASS) {
         const void* imag = b->classId == mxDOUBLE_CLASS ? (const void*)mxGetPi(m) : mxGetImagData(m);
-        if ((rc = packItem(w->pack, imag, count, 1, w->hostSize)) < 0)
+        if ((rc = packItem(w->item, imag, count, 1)) < 0)
             return w->packImagFailed ? fail(w->packImagFailed, rc) : rc;
     }
     return 0;
@@ -243,7 +239,7 @@ static int packBlock(Block* b, const char* name, int depth)
     int rc = packInt(nameLength);
     if (rc < 0)
         mexPrintf("pvmepkmatHeadName(): pvm_pkint() failed while packing Name_Length.\n");
-    else if ((rc = packItem(pkByteItem, name, nameLength, 1, 1)) < 0)
+    else if ((rc = packItem(ITEM_BYTE, name, nameLength, 1)) < 0)
         mexPrintf("pvmepkmatHeadName(): pvm_pkbyte() failed while packing Name.\n");
     if (rc < 0)
         return fail("pvme_pkmat(): pvmepkmatHeadName() failed.\n", rc);
@@ -278,15 +274,15 @@ int pvme_pkarray(const mxArray* array, const char* name)
         mexPrintf("pvme_pkarray: %s", mxGetClassName(array));
         return GATEWAY_FAILED;
     }
-    struct Pin {
-        Pin() { pinPackingTarget(); }
-        ~Pin() { unpinPackingTarget(); }
-    } pin;
+    pinPackingTarget();
     void* own = nullptr;
     const ArrayReader* r = hostOwnReader(array, &own);
     int rc = r ? packNode(r, own, name, 0) : packNode(&publishedReader, array, name, 0);
     if (r)
         hostEndRead(own);
+    int handed = unpinPackingTarget();  // what was packed, also when a later item failed
+    if (rc == 0)
+        rc = handed;
     if (rc != 0)
         return fail("pvme_pkarray(): pvmepkrecall() failed.\n", rc);
     return 0;

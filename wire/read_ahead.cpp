@@ -11,9 +11,6 @@
 // of it or more goes straight from the library to where it belongs.
 enum { AHEAD_BYTES = 65536 };
 
-// The library's number for its XDR encoding (PVM 3.4).
-enum { LIBRARY_ENCODING_XDR = 0x10000000 };
-
 struct ReadAhead {
     bool xdr;                // else the native layout
     int64_t left;            // bytes of the message the library still holds
@@ -74,36 +71,17 @@ static const ItemRow itemRows[] = {
     /* ITEM_DOUBLE */ { 8, 8, libraryDoubles, fromDoubleWords },
 };
 
-// The library's number for this host's native layout, asked once.
-static int nativeEncoding(void)
-{
-    static int native = -1;
-    if (native == -1) {
-        struct pvmminfo info;
-        memset(&info, 0, sizeof info);
-        int buf = pvm_mkbuf(PvmDataRaw);
-        if (buf <= 0)
-            return 0;  // asked again next time
-        bufferMade(buf);
-        native = pvm_getminfo(buf, &info) >= 0 ? info.enc : 0;
-        pvm_freebuf(buf);
-        bufferGone(buf);
-    }
-    return native;
-}
-
 ReadAhead* startReadAhead(const int64_t* certain)
 {
     int buf = pvm_getrbuf();
     bool unread = buf > 0 && buf == unreadBufid;
     unreadBufid = 0;
-    struct pvmminfo info;
-    memset(&info, 0, sizeof info);
-    if (inUse || !unread || pvm_getminfo(buf, &info) < 0)
+    if (inUse || !unread)
         return nullptr;
-    bool xdr = info.enc == LIBRARY_ENCODING_XDR;
-    if (!xdr && (info.enc == 0 || info.enc != nativeEncoding()))
+    BufferLayout layout = bufferLayout(buf);
+    if (layout != LAYOUT_XDR && layout != LAYOUT_NATIVE)
         return nullptr;
+    bool xdr = layout == LAYOUT_XDR;
     ReadAhead* a = &theReadAhead;
     a->xdr = xdr;
     a->left = receivedMessageBytes();
@@ -173,6 +151,17 @@ int readItems(ReadAhead* a, void* data, int count, ItemType type)
     }
     if (need >= AHEAD_BYTES / 2 || bytes > AHEAD_BYTES) {
         a->left -= need;
+        if (!a->xdr || (row.xdrSize == row.nativeSize && type != ITEM_BYTE)) {
+            // Straight into place, the bytes already here first; XDR's words
+            // are turned round there (far faster than the library's own
+            // conversion, item by item).
+            memcpy(data, a->data + a->at, (size_t)have);
+            a->at = a->end = 0;
+            int rc = readBytes((char*)data + have, need);
+            if (rc == 0 && a->xdr)
+                row.fromXdr(data, (const unsigned char*)data, count);
+            return rc;
+        }
         if (have == 0) {
             a->at = a->end = 0;
             return row.direct(data, count);

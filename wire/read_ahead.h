@@ -7,11 +7,9 @@
 // it is reading, never past it: whatever the message holds after that array
 // stays for the calls that read it next.
 #pragma once
+#include "wire/item_types.h"
 #include <cstddef>
 #include <cstdint>
-
-// The item types of the library's unpack calls.
-enum ItemType { ITEM_BYTE, ITEM_SHORT, ITEM_USHORT, ITEM_INT, ITEM_UINT, ITEM_FLOAT, ITEM_DOUBLE };
 
 struct ReadAhead;
 

@@ -1,4 +1,5 @@
-// Staging and keeping the data of in-place send buffers, per buffer id.
+// Staging and keeping the data of in-place send buffers, per buffer id, and
+// gathering the items of one array for the other encodings.
 #include "wire/send_buffer.h"
 #include "host/host.h"
 #include <pvm3.h>
@@ -33,13 +34,18 @@ struct KeptBuffer {
 };
 static KeptBuffer keptBuffers[KEPT_BUFFERS];
 
-// pvm_getminfo reports a buffer's encoding in the library's own numbering,
-// in which a buffer made with PvmDataInPlace carries this value (PVM 3.4).
-// It walks every fragment of the message, so the answer is kept for the last
-// buffer asked about until that id is made or freed again.
-enum { LIBRARY_ENCODING_INPLACE = 0x20000000 };
+// pvm_getminfo reports a buffer's encoding in the library's own numbering
+// (PVM 3.4): XDR and in-place have numbers of their own, raw the number of
+// this host's data format. It walks every fragment of the message, so the
+// answer is kept for the last buffer asked about until that id is made or
+// freed again.
+enum { LIBRARY_ENCODING_XDR = 0x10000000, LIBRARY_ENCODING_INPLACE = 0x20000000 };
 static int askedBufid;
-static bool askedInPlace;
+static BufferLayout askedLayout;
+
+// The buffer newSendBuffer made last, under a fragment size of whole words,
+// while nothing but whole arrays has been packed into it (see gathered).
+static int wholeWordsBufid;
 
 // The entry found last: packs come many at a time into one buffer.
 static KeptBuffer* lastFound;
@@ -58,19 +64,53 @@ static KeptBuffer* findEntry(int bufid)
     return nullptr;
 }
 
+// The library's number for this host's native layout, asked once.
+static int nativeEncoding(void)
+{
+    static int native = -1;
+    if (native == -1) {
+        struct pvmminfo info;
+        memset(&info, 0, sizeof info);
+        int buf = pvm_mkbuf(PvmDataRaw);
+        if (buf <= 0)
+            return 0;  // asked again next time
+        bufferMade(buf);
+        native = pvm_getminfo(buf, &info) >= 0 ? info.enc : 0;
+        pvm_freebuf(buf);
+        bufferGone(buf);
+    }
+    return native;
+}
+
+BufferLayout bufferLayout(int bufid)
+{
+    if (bufid <= 0)
+        return LAYOUT_OTHER;
+    if (bufid == askedBufid)  // every pack asks: the answer kept comes first
+        return askedLayout;
+    struct pvmminfo info;
+    memset(&info, 0, sizeof info);
+    BufferLayout layout = LAYOUT_OTHER;
+    if (pvm_getminfo(bufid, &info) >= 0) {
+        if (info.enc == LIBRARY_ENCODING_INPLACE)
+            layout = LAYOUT_IN_PLACE;
+        else if (info.enc == LIBRARY_ENCODING_XDR)
+            layout = LAYOUT_XDR;
+        else if (info.enc != 0 && info.enc == nativeEncoding())
+            layout = LAYOUT_NATIVE;
+    }
+    askedBufid = bufid;
+    askedLayout = layout;
+    return layout;
+}
+
 bool isInPlaceBuffer(int bufid)
 {
     if (bufid <= 0)
         return false;
-    if (bufid == askedBufid)  // every pack asks: the answer kept comes first
-        return askedInPlace;
-    if (findEntry(bufid))
+    if (bufid != askedBufid && findEntry(bufid))
         return true;
-    struct pvmminfo info;
-    memset(&info, 0, sizeof info);
-    askedInPlace = pvm_getminfo(bufid, &info) >= 0 && info.enc == LIBRARY_ENCODING_INPLACE;
-    askedBufid = bufid;
-    return askedInPlace;
+    return bufferLayout(bufid) == LAYOUT_IN_PLACE;
 }
 
 static void releasePieces(KeptBuffer* e)
@@ -94,6 +134,8 @@ void bufferGone(int bufid)
 {
     if (bufid == askedBufid)
         askedBufid = 0;
+    if (bufid == wholeWordsBufid)
+        wholeWordsBufid = 0;
     KeptBuffer* e = findEntry(bufid);
     if (e)
         freeEntry(e);
@@ -107,6 +149,7 @@ void bufferMade(int bufid)
 void allBuffersGone(void)
 {
     askedBufid = 0;
+    wholeWordsBufid = 0;
     for (KeptBuffer& e : keptBuffers)
         if (e.bufid)
             freeEntry(&e);
@@ -167,6 +210,172 @@ static int stage(KeptBuffer* e, const void* data, int nitem, int stride, size_t 
     return 0;
 }
 
+// The library's layouts of each item type: raw is this host's bytes, one
+// item after another; XDR big-endian 4-byte words (a short sign-extended, an
+// unsigned one too, as the library's own call does), 8 bytes for a double, a
+// run of bytes padded with zeros to whole words.
+static void putWord(unsigned char* out, uint32_t v)
+{
+    out[0] = (unsigned char)(v >> 24);
+    out[1] = (unsigned char)(v >> 16);
+    out[2] = (unsigned char)(v >> 8);
+    out[3] = (unsigned char)v;
+}
+
+template <typename T>
+static T itemAt(const void* data, int i, int stride)
+{
+    T v;
+    memcpy(&v, (const char*)data + (int64_t)i * stride * (int64_t)sizeof(T), sizeof v);
+    return v;
+}
+
+static void xdrBytes(unsigned char* out, const void* data, int n, int stride)
+{
+    for (int i = 0; i < n; i++)
+        out[i] = itemAt<unsigned char>(data, i, stride);
+    memset(out + n, 0, (size_t)((4 - n % 4) % 4));
+}
+static void xdrShorts(unsigned char* out, const void* data, int n, int stride)
+{
+    for (int i = 0; i < n; i++)
+        putWord(out + 4 * i, (uint32_t)(int32_t)itemAt<int16_t>(data, i, stride));
+}
+static void xdrWords(unsigned char* out, const void* data, int n, int stride)
+{
+    for (int i = 0; i < n; i++)
+        putWord(out + 4 * i, itemAt<uint32_t>(data, i, stride));
+}
+static void xdrDoubleWords(unsigned char* out, const void* data, int n, int stride)
+{
+    for (int i = 0; i < n; i++) {
+        uint64_t v = itemAt<uint64_t>(data, i, stride);
+        putWord(out + 8 * i, (uint32_t)(v >> 32));
+        putWord(out + 8 * i + 4, (uint32_t)v);
+    }
+}
+
+static int libraryBytes(const void* p, int n, int s) { return pvm_pkbyte((char*)p, n, s); }
+static int libraryShorts(const void* p, int n, int s) { return pvm_pkshort((short*)p, n, s); }
+static int libraryUshorts(const void* p, int n, int s) { return pvm_pkushort((unsigned short*)p, n, s); }
+static int libraryInts(const void* p, int n, int s) { return pvm_pkint((int*)p, n, s); }
+static int libraryUints(const void* p, int n, int s) { return pvm_pkuint((unsigned int*)p, n, s); }
+static int libraryFloats(const void* p, int n, int s) { return pvm_pkfloat((float*)p, n, s); }
+static int libraryDoubles(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
+
+// One row per item type: its size here and in XDR, the library's call, and
+// the XDR encoding.
+struct PackRow {
+    size_t nativeSize, xdrSize;
+    int (*library)(const void* data, int nitem, int stride);
+    void (*toXdr)(unsigned char* out, const void* data, int nitem, int stride);
+};
+
+static const PackRow packRows[] = {
+    /* ITEM_BYTE */ { 1, 1, libraryBytes, xdrBytes },
+    /* ITEM_SHORT */ { 2, 4, libraryShorts, xdrShorts },
+    /* ITEM_USHORT */ { 2, 4, libraryUshorts, xdrShorts },
+    /* ITEM_INT */ { 4, 4, libraryInts, xdrWords },
+    /* ITEM_UINT */ { 4, 4, libraryUints, xdrWords },
+    /* ITEM_FLOAT */ { 4, 4, libraryFloats, xdrWords },
+    /* ITEM_DOUBLE */ { 8, 8, libraryDoubles, xdrDoubleWords },
+};
+
+// The items of the array being packed into an XDR or raw buffer, laid out
+// for the library; an item of more than the block goes in blocks of its own.
+//
+// The library pads a run of bytes in XDR to a whole word of the fragment it
+// ends in, so a run is the same bytes as the items it holds only where every
+// fragment of the message holds whole words: in a buffer made by
+// newSendBuffer under a fragment size of whole words, and filled only here
+// since. Into any other XDR buffer the block goes as ints, which the
+// library never splits nor pads: the XDR words, turned back into this host's
+// order for it to turn round again.
+enum { GATHER_BYTES = 65536 };
+static struct {
+    bool on, xdr, asBytes;
+    size_t used;
+    alignas(8) unsigned char data[GATHER_BYTES];
+} gathered;
+
+static bool wholeWordFragments(void)
+{
+    return pvm_getopt(PvmFragSize) % 4 == 0;
+}
+
+static int handOverBlock(unsigned char* block, size_t bytes)
+{
+    if (bytes == 0)
+        return 0;
+    int rc;
+    if (!gathered.xdr || gathered.asBytes) {
+        rc = pvm_pkbyte((char*)block, (int)bytes, 1);
+    } else {
+        for (size_t at = 0; at < bytes; at += 4) {
+            uint32_t w = (uint32_t)block[at] << 24 | (uint32_t)block[at + 1] << 16 | (uint32_t)block[at + 2] << 8
+                         | block[at + 3];
+            memcpy(block + at, &w, 4);
+        }
+        rc = pvm_pkint((int*)(void*)block, (int)(bytes / 4), 1);
+    }
+    return rc < 0 ? rc : 0;
+}
+
+static int handOverGathered(void)
+{
+    size_t bytes = gathered.used;
+    gathered.used = 0;
+    return handOverBlock(gathered.data, bytes);
+}
+
+static void layOut(const PackRow& row, unsigned char* out, const void* data, int nitem, int stride)
+{
+    if (gathered.xdr) {
+        row.toXdr(out, data, nitem, stride);
+    } else if (stride == 1) {
+        memcpy(out, data, (size_t)nitem * row.nativeSize);
+    } else {
+        for (int i = 0; i < nitem; i++)
+            memcpy(out + (size_t)i * row.nativeSize, (const char*)data + (int64_t)i * stride * (int64_t)row.nativeSize,
+                   row.nativeSize);
+    }
+}
+
+static int gather(ItemType type, const void* data, int nitem, int stride)
+{
+    const PackRow& row = packRows[type];
+    size_t size = gathered.xdr ? row.xdrSize : row.nativeSize;
+    size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
+    if (gathered.xdr)
+        bytes = (bytes + 3) & ~(size_t)3;
+    if (nitem > 0 && bytes <= GATHER_BYTES - gathered.used) {
+        layOut(row, gathered.data + gathered.used, data, nitem, stride);
+        gathered.used += bytes;
+        return 0;
+    }
+    int rc = handOverGathered();
+    if (rc < 0)
+        return rc;
+    if (nitem > 0 && bytes <= GATHER_BYTES) {
+        layOut(row, gathered.data, data, nitem, stride);
+        gathered.used = bytes;
+        return 0;
+    }
+    // Nothing, a count the library refuses, or a large item: the library's
+    // own copy, except the conversion of words to XDR, done here a block at
+    // a time where the blocks can go as bytes.
+    if (nitem <= 0 || !gathered.xdr || !gathered.asBytes || type == ITEM_BYTE)
+        return row.library(data, nitem, stride);
+    int perBlock = (int)(GATHER_BYTES / size);
+    for (int from = 0; from < nitem; from += perBlock) {
+        int n = nitem - from < perBlock ? nitem - from : perBlock;
+        row.toXdr(gathered.data, (const char*)data + (int64_t)from * stride * (int64_t)row.nativeSize, n, stride);
+        if ((rc = handOverBlock(gathered.data, (size_t)n * size)) < 0)
+            return rc;
+    }
+    return 0;
+}
+
 // The answer of activeStaging while a target is pinned.
 static struct {
     bool on;
@@ -194,11 +403,21 @@ void pinPackingTarget(void)
     pinned.staged = lookUpStaging(&e);
     pinned.entry = e;
     pinned.on = pinned.staged >= 0;
+    int sbuf = pvm_getsbuf();
+    BufferLayout layout = pinned.staged == 0 ? bufferLayout(sbuf) : LAYOUT_OTHER;
+    gathered.on = layout == LAYOUT_XDR || layout == LAYOUT_NATIVE;
+    gathered.xdr = layout == LAYOUT_XDR;
+    gathered.asBytes = sbuf == wholeWordsBufid && wholeWordFragments();
+    gathered.used = 0;
 }
 
-void unpinPackingTarget(void)
+int unpinPackingTarget(void)
 {
     pinned.on = false;
+    if (!gathered.on)
+        return 0;
+    gathered.on = false;
+    return handOverGathered();
 }
 
 static int lookUpStaging(KeptBuffer** e)
@@ -216,21 +435,28 @@ static int lookUpStaging(KeptBuffer** e)
     return 1;
 }
 
-int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size)
+int packItem(ItemType type, const void* data, int nitem, int stride)
 {
+    if (gathered.on)
+        return gather(type, data, nitem, stride);
+    wholeWordsBufid = 0;
     KeptBuffer* e;
     int staged = activeStaging(&e);
     if (staged <= 0)
-        return staged == 0 ? pack(data, nitem, stride) : staged;
-    return stage(e, data, nitem, stride, size);
+        return staged == 0 ? packRows[type].library(data, nitem, stride) : staged;
+    return stage(e, data, nitem, stride, packRows[type].nativeSize);
 }
 
-int packArrayData(PackCall pack, HoldData hold, const void* owner, const void* data, int nitem, size_t size)
+int packArrayData(ItemType type, HoldData hold, const void* owner, const void* data, int nitem)
 {
+    if (gathered.on)
+        return gather(type, data, nitem, 1);
+    wholeWordsBufid = 0;
     KeptBuffer* e;
     int staged = activeStaging(&e);
     if (staged <= 0)
-        return staged == 0 ? pack(data, nitem, 1) : staged;
+        return staged == 0 ? packRows[type].library(data, nitem, 1) : staged;
+    size_t size = packRows[type].nativeSize;
     size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
     if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)) {
         void* held = hold(owner, data);
@@ -243,16 +469,23 @@ int packArrayData(PackCall pack, HoldData hold, const void* owner, const void* d
     return stage(e, data, nitem, 1, size);
 }
 
+// A string as pvm_pkstr packs it: an int length, terminator included, then the bytes.
 int packStringItem(const char* text)
 {
-    KeptBuffer* e;
-    int staged = activeStaging(&e);
+    if (!gathered.on)
+        wholeWordsBufid = 0;
+    KeptBuffer* e = nullptr;
+    int staged = gathered.on ? 1 : activeStaging(&e);
     if (staged <= 0)
         return staged == 0 ? pvm_pkstr((char*)text) : staged;
     size_t length = strlen(text) + 1;
     if (length > (size_t)INT_MAX)
         return PvmBadParam;
     int n = (int)length;
+    if (gathered.on) {
+        int rc = gather(ITEM_INT, &n, 1, 1);
+        return rc < 0 ? rc : gather(ITEM_BYTE, text, n, 1);
+    }
     int rc = stage(e, &n, 1, 1, sizeof n);
     return rc < 0 ? rc : stage(e, text, n, 1, 1);
 }
@@ -397,6 +630,7 @@ int newSendBuffer(int encoding)
         if (previous > 0)
             bufferGone(previous);
         bufferMade(rc);
+        wholeWordsBufid = wholeWordFragments() ? rc : 0;
     }
     return rc;
 }

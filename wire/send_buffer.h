@@ -8,34 +8,46 @@
 // the library holds one fragment: the whole message so far, handed over just
 // before it is sent or stored; a few large array items stay in the host's
 // values instead, a fragment each. The data lives until the library frees
-// the buffer. Other encodings pack straight into the library.
+// the buffer.
+//
+// Into a buffer of the default (XDR) or raw encoding the items of one array
+// are laid out here as the library lays them out, and go to it as one byte
+// item whenever a block of them is full and when the array is done: the
+// message holds the same bytes, from a few calls instead of several an
+// element (and XDR's byte swapping is done here, far faster than by the
+// library's item-by-item conversion). The library's decoding takes items
+// that begin in one fragment and end in the next, as a daemon's packets
+// leave them. Packs outside an array go straight to the library.
 //
 // Every operation that makes, frees or hands over buffers tells this unit;
 // nothing else touches the staged data.
 #pragma once
+#include "wire/item_types.h"
 #include <cstddef>
 
-typedef int (*PackCall)(const void* data, int nitem, int stride);
-
-// Packs nitem items of `size` bytes, `stride` items apart, into the active
-// send buffer; the library's status, or -100 when no private copy could be made.
-int packItem(PackCall pack, const void* data, int nitem, int stride, size_t size);
+// Packs nitem items of `type`, `stride` items apart, into the active send
+// buffer; the library's status, or -100 when no private copy could be made.
+int packItem(ItemType type, const void* data, int nitem, int stride);
 // The same for the element data of host array `owner` (`data`, stride 1).
 // Into an in-place buffer a large item is not copied where `hold` can keep
 // that data unchanged and in place (a real array's own data): the buffer
 // holds it until the library frees it.
 typedef void* (*HoldData)(const void* owner, const void* data);
-int packArrayData(PackCall pack, HoldData hold, const void* owner, const void* data, int nitem, size_t size);
+int packArrayData(ItemType type, HoldData hold, const void* owner, const void* data, int nitem);
 // A zero-terminated string, as pvm_pkstr packs it (an int length, terminator
 // included, then the bytes).
 int packStringItem(const char* text);
 
 // The items of one array all go into the send buffer active when its packing
 // began: pinPackingTarget looks that buffer up once for them, until
-// unpinPackingTarget.
+// unpinPackingTarget, which hands over what was gathered for the library
+// (0, or the library's status).
 void pinPackingTarget(void);
-void unpinPackingTarget(void);
-// Whether the library made this buffer with in-place encoding (asked once per buffer).
+int unpinPackingTarget(void);
+// How the library lays out the items of a buffer (asked once per buffer).
+enum BufferLayout { LAYOUT_OTHER, LAYOUT_XDR, LAYOUT_NATIVE, LAYOUT_IN_PLACE };
+BufferLayout bufferLayout(int bufid);
+// Whether the library made this buffer with in-place encoding.
 bool isInPlaceBuffer(int bufid);
 // Before the library sends or stores the buffer: everything packed is handed
 // over, as one fragment. 0, or a negative status.
