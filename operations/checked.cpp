@@ -91,46 +91,6 @@ static bool plainEncoding(int nrhs, const mxArray* prhs[], int* encoding)
     return false;
 }
 
-// A large value of the default or raw encoding goes in large fragments: the
-// library packs it in fragments of its PvmFragSize (4 KB unless the caller
-// set one), and each costs a system call and an allocation on either side.
-// The caller's setting is back once the message is sent; the message's
-// contents are the same whatever its fragments.
-enum { LARGE_VALUE_BYTES = 65536, LARGE_FRAGMENT = 65536, RAW_ENCODING = 1 };
-
-static bool largeValue(const mxArray* value, int encoding)
-{
-    if (encoding > RAW_ENCODING || mxIsSparse(value)
-        || !(mxIsNumeric(value) || mxIsChar(value) || mxIsLogical(value)))
-        return false;
-    double bytes = (double)mxGetNumberOfElements(value) * (double)mxGetElementSize(value);
-    return bytes * (mxIsComplex(value) ? 2 : 1) >= LARGE_VALUE_BYTES;
-}
-
-// PvmFragSize of LARGE_FRAGMENT at least while a large value is packed and
-// sent; the caller's own again after, on every path.
-struct FragmentsFor {
-    int before = 0;  // the caller's size when it was raised, else 0
-    explicit FragmentsFor(bool large)
-    {
-        if (large && (before = pvm_getopt(PvmFragSize)) < LARGE_FRAGMENT)
-            pvm_setopt(PvmFragSize, LARGE_FRAGMENT);
-        else
-            before = 0;
-    }
-    ~FragmentsFor()
-    {
-        if (before)
-            pvm_setopt(PvmFragSize, before);
-    }
-};
-
-static int sendInFittingFragments(int tid, int msgtag, const mxArray* value, int encoding)
-{
-    FragmentsFor fragments(largeValue(value, encoding));
-    return sendArray(&tid, 1, msgtag, value, "", encoding);
-}
-
 // status = vexa(2004, tid, tag, value[, "Encoding", encoding]): vexa_send's
 // call, whatever it was. Sent as 2000 sends it when it is plain: one task id,
 // a value that is no cell or structure (those may hold constants, which
@@ -144,7 +104,7 @@ VEXA_OP(vexax_send_checked)
     if (nrhs < 3 || !plainlyReady() || !wholeScalar(prhs[0], &tid) || !wholeScalar(prhs[1], &msgtag)
         || mxIsCell(prhs[2]) || mxIsStruct(prhs[2]) || !plainEncoding(nrhs - 3, prhs + 3, &encoding))
         return;
-    setScalar(status, sendInFittingFragments(tid, msgtag, prhs[2], encoding));
+    setScalar(status, sendArray(&tid, 1, msgtag, prhs[2], "", encoding));
 }
 
 // [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's

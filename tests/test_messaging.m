@@ -196,6 +196,14 @@ vexa(201, 10, 2 * 65536);
 s = vexa(2004, me, 21, big); got = vexa(2001, -1, 21, 10);
 check(s == 0 && isequal(got, big) && vexa(200, 10) == 2 * 65536, '2004 of a large value keeps larger fragments of the caller''s');
 vexa(201, 10, fragment);
+% A cell or structure of many elements goes in large fragments too.
+many = {num2cell(1:2000), struct('a', num2cell(1:600), 'b', 2)};
+for k = 1:numel(many)
+  s = vexa(2000, me, 21, many{k}); got = vexa(2001, -1, 21, 10);
+  ok(k) = s == 0 && isequal(got, many{k}) && vexa(200, 10) == fragment ...
+          && vexa(2000, 0, 21, many{k}) < 0 && vexa(200, 10) == fragment;
+end
+check(all(ok), '2000 of a large cell or structure: the fragment size is the caller''s again, sent or not');
 vexa(2000, me, 22, 'kept'); all_here();
 receives = {   % inputs after 2005 and the status; the message waits on if refused
   {-1, 22, NaN}, 2;
