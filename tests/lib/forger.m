@@ -1,6 +1,7 @@
 % A program that is no worker: it joins the virtual machine and sends
 % results to the task VEXA_FORGE_TO in the default context and in the first
 % sixteen others, then leaves.
+crash_dumps_octave_core(false);  % ended by a halt: no workspace file where it started
 addpath(getenv('VEXA_MEX_DIR'));
 vexa(201, 3, 0);
 to = str2double(getenv('VEXA_FORGE_TO'));
