@@ -116,6 +116,13 @@ for bytes = [301 4096]
         sprintf('wire items in fragments of %d bytes: a cell of %d small elements', bytes, 2 * n));
 end
 vexa(201, 10, frag);
+% The fragment size changed between two arrays of one buffer: the second,
+% packed under whole-word fragments again, still gives the library's words.
+x = (1:2000) / 7;
+xitems = [head('a', 6, x); {'double', x}];
+vexa(600, 0); vexa(201, 10, 301); vexa(706, x, 'a'); vexa(201, 10, frag); vexa(706, v, 'c'); readback();
+check(same_words(buffer_words(), [words_of_items(xitems); words_of_items(items)], [item_mask(xitems); item_mask(items)]), ...
+      'wire items of an array packed after fragments of 301 bytes');
 % A buffer made with 601, or holding more than whole arrays, gets the same
 % words, handed to the library another way.
 for k = 1:rows(large)

@@ -408,6 +408,8 @@ void pinPackingTarget(void)
     gathered.on = layout == LAYOUT_XDR || layout == LAYOUT_NATIVE;
     gathered.xdr = layout == LAYOUT_XDR;
     gathered.asBytes = sbuf == wholeWordsBufid && wholeWordFragments();
+    if (sbuf == wholeWordsBufid && !gathered.asBytes)
+        wholeWordsBufid = 0;  // fragments of other sizes may follow now
     gathered.used = 0;
 }
 
