@@ -11,21 +11,22 @@ end
 % Which bits of each word an item list defines: byte items leave the pad
 % bytes of their last word to the library.
 function m = item_mask(items)
-  m = zeros(0, 1);
+  parts = cell(rows(items), 1);
   for k = 1:rows(items)
     [kind, v] = items{k, :};
     switch kind
-      case {'int', 'ushort', 'float'}, m = [m; repmat(2^32 - 1, numel(v), 1)];
-      case {'word', 'double'}, m = [m; repmat(2^32 - 1, 2 * numel(v), 1)];
+      case {'int', 'ushort', 'float'}, parts{k} = repmat(2^32 - 1, numel(v), 1);
+      case {'word', 'double'}, parts{k} = repmat(2^32 - 1, 2 * numel(v), 1);
       case {'bytes', 'str'}
         n = numel(v) + strcmp(kind, 'str');
-        if strcmp(kind, 'str'), m = [m; 2^32 - 1]; end
         last = mod(n, 4);
         words = repmat(2^32 - 1, ceil(n / 4), 1);
         if last, words(end) = 2^32 - 2^(32 - 8 * last); end
-        m = [m; words];
+        if strcmp(kind, 'str'), words = [2^32 - 1; words]; end
+        parts{k} = words;
     end
   end
+  m = vertcat(zeros(0, 1), parts{:});
 end
 function same = same_words(a, b, mask)
   u = @(x) uint32(mod(x, 2^32));
