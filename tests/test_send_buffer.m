@@ -110,8 +110,10 @@ for enc = 0:2
   check(ok, sprintf('arrays of every class arrive whole through a task and back (encoding %d)', enc));
 end
 % The items of an array reach the library in blocks, which end anywhere in
-% its fragments: the values are whole read back by the library item by item
-% and received from a message just come, with what follows them left in place.
+% its fragments (64 KB ones once a message outgrows a block): the values are
+% whole read back by the library item by item and received from a message
+% just come, with what follows them left in place, and the fragment size is
+% the caller's again.
 frag = vexa(200, 10);
 me = vexa(400);
 for bytes = [301 4096]
@@ -122,12 +124,12 @@ for bytes = [301 4096]
       if k > numel(values), x = @(y) y + 1; else, x = values{k}; end
       vexa(600, enc); vexa(706, x, 'v'); vexa(702, int32(77), 1, 1); readback();
       [v, name, s] = vexa(707); [t, after] = vexa(705, 1, 1);
-      ok = ok && s == 0 && same_array(v, x) && t >= 0 && after == 77;
+      ok = ok && s == 0 && same_array(v, x) && t >= 0 && after == 77 && vexa(200, 10) == bytes;
       vexa(600, enc); vexa(706, x, 'v'); vexa(702, int32(78), 1, 1); vexa(800, me, 4);
       [v, name, s] = vexa(2001, me, 4, 30); [t, after] = vexa(705, 1, 1);
       ok = ok && s == 0 && same_array(v, x) && t >= 0 && after == 78;
     end
-    check(ok, sprintf('arrays of every class, packed in fragments of %d bytes (encoding %d), read back whole', bytes, enc));
+    check(ok, sprintf('arrays of every class, packed in fragments of %d bytes (encoding %d), read back whole, the size as set', bytes, enc));
   end
 end
 vexa(201, 10, frag);

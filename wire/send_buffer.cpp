@@ -341,6 +341,21 @@ static void layOut(const PackRow& row, unsigned char* out, const void* data, int
     }
 }
 
+// A message that outgrows the block goes on in fragments of LARGE_FRAGMENT
+// at least, as 2000 sends a large value: every fragment costs a system call
+// and an allocation on either side. The caller's size is back at unpinning.
+enum { LARGE_FRAGMENT = 65536 };
+static int callersFragment;  // PvmFragSize before it was raised, else 0
+
+static void raiseFragments(void)
+{
+    int now = pvm_getopt(PvmFragSize);
+    if (!callersFragment && now > 0 && now < LARGE_FRAGMENT) {
+        callersFragment = now;
+        pvm_setopt(PvmFragSize, LARGE_FRAGMENT);
+    }
+}
+
 static int gather(ItemType type, const void* data, int nitem, int stride)
 {
     const PackRow& row = packRows[type];
@@ -353,6 +368,8 @@ static int gather(ItemType type, const void* data, int nitem, int stride)
         gathered.used += bytes;
         return 0;
     }
+    if (nitem > 0)
+        raiseFragments();
     int rc = handOverGathered();
     if (rc < 0)
         return rc;
@@ -419,7 +436,12 @@ int unpinPackingTarget(void)
     if (!gathered.on)
         return 0;
     gathered.on = false;
-    return handOverGathered();
+    int rc = handOverGathered();
+    if (callersFragment) {
+        pvm_setopt(PvmFragSize, callersFragment);
+        callersFragment = 0;
+    }
+    return rc;
 }
 
 static int lookUpStaging(KeptBuffer** e)
