@@ -104,7 +104,8 @@ check(isempty(left_of(vmid)) && isempty(glob('/tmp/vexa_srun_*')), 'nothing of t
 % on every node.
 long = fullfile(only, 'long_map.m');
 fid = fopen(long, 'w');
-fprintf(fid, '%s\n', 'vexa_start(); vexa_cellfun(@(x) pause(2), num2cell(1:400));');
+% (ended by scancel: no workspace file where the job started, the test's folder)
+fprintf(fid, '%s\n', 'crash_dumps_octave_core(false); vexa_start(); vexa_cellfun(@(x) pause(2), num2cell(1:400));');
 fclose(fid);
 vmid = sprintf('vexa_cancel_%d', getpid());
 out_file = '/tmp/vexa_slurm_cancel.out';
