@@ -122,6 +122,23 @@ static void deliver(const ReadAhead* a, const ItemRow& row, void* data, const ch
         memcpy(data, from, (size_t)(count * row.nativeSize));
 }
 
+int readInt(ReadAhead* a, int* value)
+{
+    // Most ints of a header are already here: served without the general path.
+    if (a && a->end - a->at >= 4) {
+        const unsigned char* at = (const unsigned char*)a->data + a->at;
+        uint32_t v;
+        if (a->xdr)
+            v = word(at);
+        else
+            memcpy(&v, at, 4);
+        memcpy(value, &v, 4);
+        a->at += 4;
+        return 0;
+    }
+    return readItems(a, value, 1, ITEM_INT);
+}
+
 int readItems(ReadAhead* a, void* data, int count, ItemType type)
 {
     const ItemRow& row = itemRows[type];

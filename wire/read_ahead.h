@@ -32,3 +32,5 @@ void endReadAhead(ReadAhead* ahead);
 // 0, or the library's status. Where the message ends within them, the
 // library's own call reads what is left and fails as it would have.
 int readItems(ReadAhead* ahead, void* data, int count, ItemType type);
+// One int, as readItems reads it.
+int readInt(ReadAhead* ahead, int* value);

@@ -43,7 +43,7 @@ static int64_t unread(const Reader* r)
 static int upkInt(Reader* r, int* value)
 {
     r->consumed += 4;
-    return readItems(r->ahead, value, 1, ITEM_INT);
+    return readInt(r->ahead, value);
 }
 
 static int fail(const char* line, int status)
