@@ -26,51 +26,8 @@ VEXA_OP(vexax_send_array)
     setScalar(s, sendArray(tids, ntask, msgtag, prhs[2], name, encoding));
 }
 
-// A large value of the default or raw encoding goes in large fragments: the
-// library packs it in fragments of its PvmFragSize (4 KB unless the caller
-// set one), and each costs a system call and an allocation on either side.
-// A cell or structure of a thousand elements or more takes 48 KB at the
-// least (every element is a block of a dozen words). The caller's setting is
-// back once the message is sent; the message's contents are the same
-// whatever its fragments.
-enum { LARGE_VALUE_BYTES = 65536, LARGE_FRAGMENT = 65536, MANY_ELEMENTS = 1024, RAW_ENCODING = 1 };
-
-static bool largeValue(const mxArray* value, int encoding)
-{
-    if (encoding > RAW_ENCODING || mxIsSparse(value))
-        return false;
-    double n = (double)mxGetNumberOfElements(value);
-    if (mxIsCell(value))
-        return n >= MANY_ELEMENTS;
-    if (mxIsStruct(value))
-        return n * mxGetNumberOfFields(value) >= MANY_ELEMENTS;
-    if (!(mxIsNumeric(value) || mxIsChar(value) || mxIsLogical(value)))
-        return false;
-    double bytes = n * (double)mxGetElementSize(value);
-    return bytes * (mxIsComplex(value) ? 2 : 1) >= LARGE_VALUE_BYTES;
-}
-
-// PvmFragSize of LARGE_FRAGMENT at least while a large value is packed and
-// sent; the caller's own again after, on every path.
-struct FragmentsFor {
-    int before = 0;  // the caller's size when it was raised, else 0
-    explicit FragmentsFor(bool large)
-    {
-        if (large && (before = pvm_getopt(PvmFragSize)) < LARGE_FRAGMENT)
-            pvm_setopt(PvmFragSize, LARGE_FRAGMENT);
-        else
-            before = 0;
-    }
-    ~FragmentsFor()
-    {
-        if (before)
-            pvm_setopt(PvmFragSize, before);
-    }
-};
-
 int sendArray(const int* tids, int ntask, int msgtag, const mxArray* value, const char* name, int encoding)
 {
-    FragmentsFor fragments(largeValue(value, encoding));
     int rc = newSendBuffer(encoding);
     if (rc > 0)
         rc = pvme_pkarray(value, name);

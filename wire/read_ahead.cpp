@@ -34,41 +34,37 @@ static int libraryUints(void* p, int n) { return pvm_upkuint((unsigned int*)p, n
 static int libraryFloats(void* p, int n) { return pvm_upkfloat((float*)p, n, 1); }
 static int libraryDoubles(void* p, int n) { return pvm_upkdouble((double*)p, n, 1); }
 
-static uint32_t word(const unsigned char* b) { return (uint32_t)b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3]; }
-
 static void fromBytes(void* out, const unsigned char* in, int n) { memcpy(out, in, (size_t)n); }
 static void fromShortWords(void* out, const unsigned char* in, int n)
 {
     for (int i = 0; i < n; i++)
-        ((uint16_t*)out)[i] = (uint16_t)word(in + 4 * i);  // the word's low half, as the library keeps it
+        ((uint16_t*)out)[i] = (uint16_t)xdrWord(in + 4 * i);  // the word's low half, as the library keeps it
 }
 static void fromWords(void* out, const unsigned char* in, int n)
 {
     for (int i = 0; i < n; i++)
-        ((uint32_t*)out)[i] = word(in + 4 * i);
+        ((uint32_t*)out)[i] = xdrWord(in + 4 * i);
 }
 static void fromDoubleWords(void* out, const unsigned char* in, int n)
 {
     for (int i = 0; i < n; i++)
-        ((uint64_t*)out)[i] = (uint64_t)word(in + 8 * i) << 32 | word(in + 8 * i + 4);
+        ((uint64_t*)out)[i] = (uint64_t)xdrWord(in + 8 * i) << 32 | xdrWord(in + 8 * i + 4);
 }
 
-// One row per item type: its size here, its size in XDR (a byte run is
-// padded to whole words), the library's call, and the XDR decoding.
+// One row per item type: the library's call, and the XDR decoding.
 struct ItemRow {
-    int64_t nativeSize, xdrSize;
     int (*direct)(void* data, int count);
     void (*fromXdr)(void* out, const unsigned char* in, int count);
 };
 
 static const ItemRow itemRows[] = {
-    /* ITEM_BYTE */ { 1, 1, libraryBytes, fromBytes },
-    /* ITEM_SHORT */ { 2, 4, libraryShorts, fromShortWords },
-    /* ITEM_USHORT */ { 2, 4, libraryUshorts, fromShortWords },
-    /* ITEM_INT */ { 4, 4, libraryInts, fromWords },
-    /* ITEM_UINT */ { 4, 4, libraryUints, fromWords },
-    /* ITEM_FLOAT */ { 4, 4, libraryFloats, fromWords },
-    /* ITEM_DOUBLE */ { 8, 8, libraryDoubles, fromDoubleWords },
+    /* ITEM_BYTE */ { libraryBytes, fromBytes },
+    /* ITEM_SHORT */ { libraryShorts, fromShortWords },
+    /* ITEM_USHORT */ { libraryUshorts, fromShortWords },
+    /* ITEM_INT */ { libraryInts, fromWords },
+    /* ITEM_UINT */ { libraryUints, fromWords },
+    /* ITEM_FLOAT */ { libraryFloats, fromWords },
+    /* ITEM_DOUBLE */ { libraryDoubles, fromDoubleWords },
 };
 
 ReadAhead* startReadAhead(const int64_t* certain)
@@ -114,12 +110,12 @@ static int readBytes(char* to, int64_t bytes)
 
 // `count` items from their bytes as the message holds them, into `data`:
 // copied, or decoded from XDR.
-static void deliver(const ReadAhead* a, const ItemRow& row, void* data, const char* from, int count)
+static void deliver(const ReadAhead* a, ItemType type, void* data, const char* from, int count)
 {
     if (a->xdr)
-        row.fromXdr(data, (const unsigned char*)from, count);
+        itemRows[type].fromXdr(data, (const unsigned char*)from, count);
     else
-        memcpy(data, from, (size_t)(count * row.nativeSize));
+        memcpy(data, from, (size_t)(count * itemSizes[type].native));
 }
 
 int readInt(ReadAhead* a, int* value)
@@ -129,7 +125,7 @@ int readInt(ReadAhead* a, int* value)
         const unsigned char* at = (const unsigned char*)a->data + a->at;
         uint32_t v;
         if (a->xdr)
-            v = word(at);
+            v = xdrWord(at);
         else
             memcpy(&v, at, 4);
         memcpy(value, &v, 4);
@@ -142,15 +138,16 @@ int readInt(ReadAhead* a, int* value)
 int readItems(ReadAhead* a, void* data, int count, ItemType type)
 {
     const ItemRow& row = itemRows[type];
+    const ItemSize& sizes = itemSizes[type];
     if (!a || count <= 0)
         return row.direct(data, count);
-    int64_t size = a->xdr ? row.xdrSize : row.nativeSize;
+    int64_t size = a->xdr ? sizes.xdr : sizes.native;
     int64_t bytes = (int64_t)count * size;
     if (a->xdr)
         bytes = (bytes + 3) & ~(int64_t)3;
     int64_t have = a->end - a->at;
     if (have >= bytes) {
-        deliver(a, row, data, a->data + a->at, count);
+        deliver(a, type, data, a->data + a->at, count);
         a->at += bytes;
         return 0;
     }
@@ -164,11 +161,11 @@ int readItems(ReadAhead* a, void* data, int count, ItemType type)
         int64_t whole = a->xdr ? 0 : have / size;  // items already here, whole
         a->at = a->end = 0;
         a->left = 0;
-        return row.direct(done + whole * row.nativeSize, (int)(count - whole));
+        return row.direct(done + whole * sizes.native, (int)(count - whole));
     }
     if (need >= AHEAD_BYTES / 2 || bytes > AHEAD_BYTES) {
         a->left -= need;
-        if (!a->xdr || (row.xdrSize == row.nativeSize && type != ITEM_BYTE)) {
+        if (!a->xdr || (sizes.xdr == sizes.native && type != ITEM_BYTE)) {
             // Straight into place, the bytes already here first; XDR's words
             // are turned round there (far faster than the library's own
             // conversion, item by item).
@@ -191,7 +188,7 @@ int readItems(ReadAhead* a, void* data, int count, ItemType type)
         a->at = a->end = 0;
         int rc = readBytes(whole + have, need);
         if (rc == 0)
-            deliver(a, row, data, whole, count);
+            deliver(a, type, data, whole, count);
         free(whole);
         return rc;
     }
@@ -205,7 +202,7 @@ int readItems(ReadAhead* a, void* data, int count, ItemType type)
     if (rc < 0)
         return rc;
     a->left -= need + more;
-    deliver(a, row, data, a->data, count);
+    deliver(a, type, data, a->data, count);
     a->at = bytes;
     a->end = have + need + more;
     return 0;

@@ -210,17 +210,9 @@ static int stage(KeptBuffer* e, const void* data, int nitem, int stride, size_t 
     return 0;
 }
 
-// The library's layouts of each item type: raw is this host's bytes, one
-// item after another; XDR big-endian 4-byte words (a short sign-extended, an
-// unsigned one too, as the library's own call does), 8 bytes for a double, a
-// run of bytes padded with zeros to whole words.
-static void putWord(unsigned char* out, uint32_t v)
-{
-    out[0] = (unsigned char)(v >> 24);
-    out[1] = (unsigned char)(v >> 16);
-    out[2] = (unsigned char)(v >> 8);
-    out[3] = (unsigned char)v;
-}
+// The library's XDR layouts of each item type: a short sign-extended in its
+// word, an unsigned one too, as the library's own call does; a run of bytes
+// padded with zeros to whole words.
 
 template <typename T>
 static T itemAt(const void* data, int i, int stride)
@@ -239,19 +231,19 @@ static void xdrBytes(unsigned char* out, const void* data, int n, int stride)
 static void xdrShorts(unsigned char* out, const void* data, int n, int stride)
 {
     for (int i = 0; i < n; i++)
-        putWord(out + 4 * i, (uint32_t)(int32_t)itemAt<int16_t>(data, i, stride));
+        putXdrWord(out + 4 * i, (uint32_t)(int32_t)itemAt<int16_t>(data, i, stride));
 }
 static void xdrWords(unsigned char* out, const void* data, int n, int stride)
 {
     for (int i = 0; i < n; i++)
-        putWord(out + 4 * i, itemAt<uint32_t>(data, i, stride));
+        putXdrWord(out + 4 * i, itemAt<uint32_t>(data, i, stride));
 }
 static void xdrDoubleWords(unsigned char* out, const void* data, int n, int stride)
 {
     for (int i = 0; i < n; i++) {
         uint64_t v = itemAt<uint64_t>(data, i, stride);
-        putWord(out + 8 * i, (uint32_t)(v >> 32));
-        putWord(out + 8 * i + 4, (uint32_t)v);
+        putXdrWord(out + 8 * i, (uint32_t)(v >> 32));
+        putXdrWord(out + 8 * i + 4, (uint32_t)v);
     }
 }
 
@@ -263,22 +255,20 @@ static int libraryUints(const void* p, int n, int s) { return pvm_pkuint((unsign
 static int libraryFloats(const void* p, int n, int s) { return pvm_pkfloat((float*)p, n, s); }
 static int libraryDoubles(const void* p, int n, int s) { return pvm_pkdouble((double*)p, n, s); }
 
-// One row per item type: its size here and in XDR, the library's call, and
-// the XDR encoding.
+// One row per item type: the library's call, and the XDR encoding.
 struct PackRow {
-    size_t nativeSize, xdrSize;
     int (*library)(const void* data, int nitem, int stride);
     void (*toXdr)(unsigned char* out, const void* data, int nitem, int stride);
 };
 
 static const PackRow packRows[] = {
-    /* ITEM_BYTE */ { 1, 1, libraryBytes, xdrBytes },
-    /* ITEM_SHORT */ { 2, 4, libraryShorts, xdrShorts },
-    /* ITEM_USHORT */ { 2, 4, libraryUshorts, xdrShorts },
-    /* ITEM_INT */ { 4, 4, libraryInts, xdrWords },
-    /* ITEM_UINT */ { 4, 4, libraryUints, xdrWords },
-    /* ITEM_FLOAT */ { 4, 4, libraryFloats, xdrWords },
-    /* ITEM_DOUBLE */ { 8, 8, libraryDoubles, xdrDoubleWords },
+    /* ITEM_BYTE */ { libraryBytes, xdrBytes },
+    /* ITEM_SHORT */ { libraryShorts, xdrShorts },
+    /* ITEM_USHORT */ { libraryUshorts, xdrShorts },
+    /* ITEM_INT */ { libraryInts, xdrWords },
+    /* ITEM_UINT */ { libraryUints, xdrWords },
+    /* ITEM_FLOAT */ { libraryFloats, xdrWords },
+    /* ITEM_DOUBLE */ { libraryDoubles, xdrDoubleWords },
 };
 
 // The items of the array being packed into an XDR or raw buffer, laid out
@@ -312,8 +302,7 @@ static int handOverBlock(unsigned char* block, size_t bytes)
         rc = pvm_pkbyte((char*)block, (int)bytes, 1);
     } else {
         for (size_t at = 0; at < bytes; at += 4) {
-            uint32_t w = (uint32_t)block[at] << 24 | (uint32_t)block[at + 1] << 16 | (uint32_t)block[at + 2] << 8
-                         | block[at + 3];
+            uint32_t w = xdrWord(block + at);
             memcpy(block + at, &w, 4);
         }
         rc = pvm_pkint((int*)(void*)block, (int)(bytes / 4), 1);
@@ -328,29 +317,32 @@ static int handOverGathered(void)
     return handOverBlock(gathered.data, bytes);
 }
 
-static void layOut(const PackRow& row, unsigned char* out, const void* data, int nitem, int stride)
+static void layOut(ItemType type, unsigned char* out, const void* data, int nitem, int stride)
 {
+    size_t size = (size_t)itemSizes[type].native;
     if (gathered.xdr) {
-        row.toXdr(out, data, nitem, stride);
+        packRows[type].toXdr(out, data, nitem, stride);
     } else if (stride == 1) {
-        memcpy(out, data, (size_t)nitem * row.nativeSize);
+        memcpy(out, data, (size_t)nitem * size);
     } else {
         for (int i = 0; i < nitem; i++)
-            memcpy(out + (size_t)i * row.nativeSize, (const char*)data + (int64_t)i * stride * (int64_t)row.nativeSize,
-                   row.nativeSize);
+            memcpy(out + (size_t)i * size, (const char*)data + (int64_t)i * stride * (int64_t)size, size);
     }
 }
 
 // A message that outgrows the block goes on in fragments of LARGE_FRAGMENT
-// at least, as 2000 sends a large value: every fragment costs a system call
-// and an allocation on either side. The caller's size is back at unpinning.
+// at least (the library's own size is 4 KB): every fragment costs a system
+// call and an allocation on either side. The caller's size is back at
+// unpinning.
 enum { LARGE_FRAGMENT = 65536 };
 static int callersFragment;  // PvmFragSize before it was raised, else 0
 
 static void raiseFragments(void)
 {
+    if (callersFragment)
+        return;
     int now = pvm_getopt(PvmFragSize);
-    if (!callersFragment && now > 0 && now < LARGE_FRAGMENT) {
+    if (now > 0 && now < LARGE_FRAGMENT) {
         callersFragment = now;
         pvm_setopt(PvmFragSize, LARGE_FRAGMENT);
     }
@@ -359,12 +351,13 @@ static void raiseFragments(void)
 static int gather(ItemType type, const void* data, int nitem, int stride)
 {
     const PackRow& row = packRows[type];
-    size_t size = gathered.xdr ? row.xdrSize : row.nativeSize;
+    size_t native = (size_t)itemSizes[type].native;
+    size_t size = gathered.xdr ? (size_t)itemSizes[type].xdr : native;
     size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
     if (gathered.xdr)
         bytes = (bytes + 3) & ~(size_t)3;
     if (nitem > 0 && bytes <= GATHER_BYTES - gathered.used) {
-        layOut(row, gathered.data + gathered.used, data, nitem, stride);
+        layOut(type, gathered.data + gathered.used, data, nitem, stride);
         gathered.used += bytes;
         return 0;
     }
@@ -374,7 +367,7 @@ static int gather(ItemType type, const void* data, int nitem, int stride)
     if (rc < 0)
         return rc;
     if (nitem > 0 && bytes <= GATHER_BYTES) {
-        layOut(row, gathered.data, data, nitem, stride);
+        layOut(type, gathered.data, data, nitem, stride);
         gathered.used = bytes;
         return 0;
     }
@@ -386,7 +379,7 @@ static int gather(ItemType type, const void* data, int nitem, int stride)
     int perBlock = (int)(GATHER_BYTES / size);
     for (int from = 0; from < nitem; from += perBlock) {
         int n = nitem - from < perBlock ? nitem - from : perBlock;
-        row.toXdr(gathered.data, (const char*)data + (int64_t)from * stride * (int64_t)row.nativeSize, n, stride);
+        row.toXdr(gathered.data, (const char*)data + (int64_t)from * stride * (int64_t)native, n, stride);
         if ((rc = handOverBlock(gathered.data, (size_t)n * size)) < 0)
             return rc;
     }
@@ -468,7 +461,7 @@ int packItem(ItemType type, const void* data, int nitem, int stride)
     int staged = activeStaging(&e);
     if (staged <= 0)
         return staged == 0 ? packRows[type].library(data, nitem, stride) : staged;
-    return stage(e, data, nitem, stride, packRows[type].nativeSize);
+    return stage(e, data, nitem, stride, (size_t)itemSizes[type].native);
 }
 
 int packArrayData(ItemType type, HoldData hold, const void* owner, const void* data, int nitem)
@@ -480,7 +473,7 @@ int packArrayData(ItemType type, HoldData hold, const void* owner, const void* d
     int staged = activeStaging(&e);
     if (staged <= 0)
         return staged == 0 ? packRows[type].library(data, nitem, 1) : staged;
-    size_t size = packRows[type].nativeSize;
+    size_t size = (size_t)itemSizes[type].native;
     size_t bytes = nitem > 0 ? (size_t)nitem * size : 0;
     if (bytes >= SHARED_LEAST_BYTES && !e->handedOver && e->pieceCount < SHARED_PIECES && fitsOneItem(e, bytes)) {
         void* held = hold(owner, data);
@@ -496,22 +489,19 @@ int packArrayData(ItemType type, HoldData hold, const void* owner, const void* d
 // A string as pvm_pkstr packs it: an int length, terminator included, then the bytes.
 int packStringItem(const char* text)
 {
-    if (!gathered.on)
+    if (!gathered.on) {
         wholeWordsBufid = 0;
-    KeptBuffer* e = nullptr;
-    int staged = gathered.on ? 1 : activeStaging(&e);
-    if (staged <= 0)
-        return staged == 0 ? pvm_pkstr((char*)text) : staged;
+        KeptBuffer* e;
+        int staged = activeStaging(&e);
+        if (staged <= 0)
+            return staged == 0 ? pvm_pkstr((char*)text) : staged;
+    }
     size_t length = strlen(text) + 1;
     if (length > (size_t)INT_MAX)
         return PvmBadParam;
     int n = (int)length;
-    if (gathered.on) {
-        int rc = gather(ITEM_INT, &n, 1, 1);
-        return rc < 0 ? rc : gather(ITEM_BYTE, text, n, 1);
-    }
-    int rc = stage(e, &n, 1, 1, sizeof n);
-    return rc < 0 ? rc : stage(e, text, n, 1, 1);
+    int rc = packItem(ITEM_INT, &n, 1, 1);
+    return rc < 0 ? rc : packItem(ITEM_BYTE, text, n, 1);
 }
 
 // Packs a block into the active send buffer, its pieces in their places:

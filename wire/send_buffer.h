@@ -11,8 +11,8 @@
 // the buffer.
 //
 // Into a buffer of the default (XDR) or raw encoding the items of one array
-// are laid out here as the library lays them out, and go to it as one byte
-// item whenever a block of them is full and when the array is done: the
+// are laid out here as the library lays them out, and go to it as one item
+// whenever a block of them is full and when the array is done: the
 // message holds the same bytes, from a few calls instead of several an
 // element (and XDR's byte swapping is done here, far faster than by the
 // library's item-by-item conversion). The library's decoding takes items
