@@ -36,6 +36,9 @@ VEXA_OP(vexax_recheck_files);
 // After every call that may enrol this process: the enrolment the checked
 // codes take as ready, and the PVM_VMID it was made under.
 void noteEnrolment(void);
+// After every call: the sockets the library opened are closed in programs
+// this process starts.
+void keepLibrarySocketsFromChildren(void);
 
 struct CodeRow {
     int code;

@@ -75,6 +75,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         failCall(nullptr, msg);
     }
 
+    // Also when the operation raises an error or is interrupted.
+    struct SocketsKept {
+        ~SocketsKept() { keepLibrarySocketsFromChildren(); }
+    } socketsKept;
     mxArray* slots[MAX_SLOTS] = { nullptr };
     if (libraryWouldEndProcess(row)) {
         mexPrintf("%s(): PVM does not run as root: set PVM_ALLOW_ROOT=1 or run as an ordinary user.\n", row->name);

@@ -201,6 +201,34 @@ out = child_says([pre 'm = [tempname() ''.killed'']; big = arrayfun(@(k) k * one
   'printf(''direct %d %d %d %d\n'', isequal(r1, (1:6) + 512^2), isequal(r2, [1:6]), isequal(r3, [1 2] * 512^2), vexa(200, 1) == before); ' post], 120);
 check_child(has(out, 'direct 1 1 1 1'), 'large items over direct routes: right also when a worker dies mid-map; the route option is as it was', out);
 
+% Programs left running by a worker or by the caller hold none of their
+% sockets. A worker killed while its program runs: the caller's route to it
+% closes (the caller holds routes to its live workers only).
+out = child_says([pre 'm = [tempname() ''.pid'']; big = arrayfun(@(k) k * ones(512), 1:4, ''UniformOutput'', false); ' ...
+  'r1 = vexa_cellfun(@(a, x) kill_leaving_child(x, m) + 0 * a(1), big, num2cell(1:4), opts{:}, ''ChunkSize'', 1); ' ...
+  'r2 = vexa_cellfun(@(a) a(1), big, opts{:}, ''ChunkSize'', 1); ' ...
+  'for k = 1:20, vexa(808, -1, -1); pause(0.05); end; n = vexa(409); ' ...
+  'system([''kill '' fileread(m)]); delete(m); ' ...
+  'printf(''routes %d %d %d\n'', isequal(r1, 1:4), isequal(r2, 1:4), n <= 1 + numel(vexa_pool_workers())); ' post], 120);
+check_child(has(out, 'routes 1 1 1'), 'a worker killed while a program it started runs: its route closes, the maps are right', out);
+% The caller killed while its program runs: the daemon sees it end, and its
+% workers end.
+out = child_says([pre 'vexa_cellfun(@(x) x, {1, 2}, opts{:}); ' ...
+  '[~, p] = system(''sleep 60 </dev/null >/dev/null 2>&1 & echo $!''); ' ...
+  'printf(''held %s|%s\n'', strtrim(p), sprintf(''%d '', vexa_pool_workers())); fflush(stdout); kill(getpid(), 9);'], 120);
+held = regexp(out, 'held (\d+)\|([\d ]+)', 'tokens', 'once');
+workers = [];
+if ~isempty(held)
+  workers = str2num(held{2});
+  for k = 1:100
+    if ~any(ismember(workers, [vexa_tasks().tid])), break; end
+    pause(0.1);
+  end
+  system(['kill ' held{1} ' 2>/dev/null']);
+end
+check_child(numel(workers) == 2 && ~any(ismember(workers, [vexa_tasks().tid])), ...
+            'a caller killed while a program it started runs: its workers end', out);
+
 % Task identity by name, also on a worker.
 out = child_says([pre 'p = vexa_cellfun(@(x) vexa_parent(), {1, 2}, opts{:}); ' ...
   'printf(''identity %d %d\n'', all(p == vexa_mytid()), isempty(vexa_parent())); ' post], 120);
