@@ -80,6 +80,7 @@ static constexpr CodeRow codeTable[] = {
     { 2004, "vexax_send_checked", vexax_send_checked, 0, 1, 0 },
     { 2005, "vexax_recv_checked", vexax_recv_checked, 0, 4, 0 },
     { 2006, "vexax_recheck_files", vexax_recheck_files, 0, 0, 0 },
+    { 2007, "vexax_end_with_parent", vexax_end_with_parent, 0, 1 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

@@ -85,13 +85,17 @@
 ##                                                              source, tag
 ## 2002  receive many arrays  tid, tag, most[, seconds]         values, names, status,
 ##                                                              sources, tags
+## 2007  end with the parent  -                                 1 watched, 0 not
 ## @end group
 ## @end example
 ##
 ## Waits (801, 809, 306, 902 with flag 32, 2001, 2002) end on Ctrl-C. Codes
-## 2000 to 2002 are extensions of this gateway; 2001 and 2002 give status 1
+## 2000 and up are extensions of this gateway; 2001 and 2002 give status 1
 ## when no message came in time. 2002 waits for the first message, then takes
 ## those already waiting, up to @var{most}, and gives cells of their values.
+## After 2007 a task on its parent's host ends (as 304 ends it) when its
+## parent does, also while it computes; elsewhere it learns of its parent's
+## end only by a message (501).
 ##
 ## @example
 ## @group

@@ -17,6 +17,7 @@ function vexa_cellfun_worker ()
   TASK = 7102; FUN = 7108; CONSTANT = 7109; FILES = 7110; FREE = 7111; PARENT_GONE = 7198; STOP = 7199;
   parent = vexa (401);
   vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
+  vexa (2007);                            # on the caller's host, also in the middle of an item
   ## What came ahead of the tasks: the last functions, the constants.
   kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}, "consts", {}), "const_ids", {{}}, ...
                  "const_values", {{}}, "shipped", 0, "files", "", "pending", []);

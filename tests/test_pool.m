@@ -229,6 +229,24 @@ end
 check_child(numel(workers) == 2 && ~any(ismember(workers, [vexa_tasks().tid])), ...
             'a caller killed while a program it started runs: its workers end', out);
 
+% The caller killed in the middle of a map: its workers on this host end at
+% once, not when their items are done.
+out = child_says([pre 'vexa_cellfun(@(x) x, {1, 2}, opts{:}); ' ...
+  'printf(''busy %s\n'', sprintf(''%d '', vexa_pool_workers())); fflush(stdout); ' ...
+  'system(sprintf(''(sleep 2; kill -KILL %d) </dev/null >/dev/null 2>&1 &'', getpid())); ' ...
+  'vexa_cellfun(@(x) pause(60), {1, 2}, opts{:});'], 120);
+busy = regexp(out, 'busy ([\d ]+)', 'tokens', 'once');
+workers = [];
+waited = tic;
+if ~isempty(busy)
+  workers = str2num(busy{1});
+  while any(ismember(workers, [vexa_tasks().tid])) && toc(waited) < 30
+    pause(0.1);
+  end
+end
+check_child(numel(workers) == 2 && ~any(ismember(workers, [vexa_tasks().tid])), ...
+            sprintf('a caller killed mid-map: its workers end without finishing their items (%.0f s)', toc(waited)), out);
+
 % Task identity by name, also on a worker.
 out = child_says([pre 'p = vexa_cellfun(@(x) vexa_parent(), {1, 2}, opts{:}); ' ...
   'printf(''identity %d %d\n'', all(p == vexa_mytid()), isempty(vexa_parent())); ' post], 120);

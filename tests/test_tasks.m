@@ -15,6 +15,10 @@ end
 check(any(t == worker), '405 shows the spawned task');
 check(p(t == worker) == me, '405 gives this task as its parent');
 check(isequal(ask_worker(worker, 'vexa(401)'), me), 'the child sees this task as its parent (401)');
+% 2007: a task on its parent's host ends with its parent (test_pool kills a
+% caller mid-map); a process with no parent task is not watched.
+check(vexa(2007) == 0, '2007 with no parent task: 0, nothing watched');
+check(isequal(ask_worker(worker, '[vexa(2007) vexa(2007)]'), [1 1]), '2007 in a task on its parent''s host: 1, and 1 again');
 
 % 300 with ntask 3 and a program that does not exist: three rows whatever started.
 [n, tids] = vexa(300, 'no-such-program-anywhere', '', 0, '', 3);
