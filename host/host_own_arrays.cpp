@@ -27,6 +27,7 @@ const ArrayMaker* hostOwnMaker(int64_t) { return nullptr; }
 #include "oct-map.h"
 #include "str-vec.h"
 #include "host/array_access.h"
+#include <cstring>
 #include <vector>
 
 // Below this many elements and fields the published calls cost less than
@@ -199,13 +200,48 @@ static void freeNode(octave_value* node)
     spareEmptied(node);
 }
 
+// A small value equal to the one before it in its field (a field every
+// element of a structure array shares, as struct() makes it) is that value,
+// shared as the sender's was: the new one is kept, to be filled again for
+// the next element of its class and dims, and nothing is made or freed.
+enum { SHARED_MOST_BYTES = 64, SHARED_CLASSES = 32 };
+
+// A small array: its class, columns (it has one row) and where its bytes are.
+struct SmallValue {
+    int classId;
+    int64_t columns;
+    size_t bytes;
+    const void* data;
+};
+static octave_value* lastSmallNode;  // the small array last made, until it is placed
+static SmallValue lastSmall;
+// One filled-again value per class, with its dims: 1-by-n, n small.
+static octave_value* keptSmall[SHARED_CLASSES];
+static int64_t keptColumns[SHARED_CLASSES];
+
+static bool isSmall(int ndim, const int64_t* dims, const OwnClass* own, size_t* bytes)
+{
+    if (ndim != 2 || dims[0] != 1 || own->classId >= SHARED_CLASSES)
+        return false;
+    *bytes = (size_t)dims[1] * own->elementBytes;
+    return *bytes <= SHARED_MOST_BYTES;
+}
+
 static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** data)
 {
     const OwnClass* own = hostOwnClass(classId);
     if (!own)
         return nullptr;
-    octave_value* v = newNode();
-    *v = hostMakeOwn(own, ndim, dims);
+    size_t bytes = 0;
+    bool small = isSmall(ndim, dims, own, &bytes);
+    octave_value* v = nullptr;
+    if (small && keptSmall[classId] && keptColumns[classId] == dims[1]) {
+        v = keptSmall[classId];
+        keptSmall[classId] = nullptr;
+    } else {
+        v = newNode();
+        *v = hostMakeOwn(own, ndim, dims);
+    }
     // A 1-by-1 array is made as a scalar value: its data is in that value.
     *data = const_cast<void*>(v->mex_get_data());
     if (!*data && v->numel() == 0)
@@ -214,6 +250,9 @@ static void* makeFull(int ndim, const int64_t* dims, int classId, bool, void** d
         freeNode(v);
         return nullptr;
     }
+    lastSmallNode = small ? v : nullptr;
+    if (small)
+        lastSmall = { classId, dims[1], bytes, *data };
     return v;
 }
 
@@ -226,6 +265,8 @@ struct Filling {
     string_vector keys;
     std::vector<Cell> parts;
     std::vector<octave_value*> slots;
+    // Each field's element before, when it was small (class -1 else).
+    std::vector<SmallValue> before;
     // Where element `next` goes: they come in order, and a division each
     // would cost as much as placing one.
     size_t next, field, index;
@@ -243,6 +284,7 @@ static Filling* newFilling(bool isStruct, int ndim, const int64_t* dims, int fie
         f->parts.push_back(Cell(Array<octave_value>(f->dv)));
         f->slots.push_back(f->parts.back().fortran_vec());
     }
+    f->before.assign(fields, SmallValue{ -1, 0, 0, nullptr });
     return f;
 }
 
@@ -258,26 +300,61 @@ static void* makeStructure(int ndim, const int64_t* dims, int nfields, const cha
     return f;
 }
 
+// A small value shared with the element before: kept, to be filled again.
+static void keepForNext(octave_value* v, const SmallValue& small)
+{
+    if (keptSmall[small.classId])
+        freeNode(keptSmall[small.classId]);
+    keptSmall[small.classId] = v;
+    keptColumns[small.classId] = small.columns;
+}
+
+// Most small elements are one double: compared as one word.
+static bool sameBytes(const void* a, const void* b, size_t bytes)
+{
+    if (bytes == 8) {
+        uint64_t x, y;
+        memcpy(&x, a, 8);
+        memcpy(&y, b, 8);
+        return x == y;
+    }
+    return memcmp(a, b, bytes) == 0;
+}
+
 static void place(void* container, size_t k, void* node)
 {
     Filling* f = (Filling*)container;
     if (k != f->next) {
         f->field = k % f->fields;
         f->index = k / f->fields;
+        // Out of order: no element before to compare with.
+        f->before.assign(f->fields, SmallValue{ -1, 0, 0, nullptr });
     }
-    octave_value& slot = f->slots[f->field][f->index];
+    size_t field = f->field, index = f->index;
+    octave_value* column = f->slots[field];
+    SmallValue& before = f->before[field];
     f->next = k + 1;
     if (++f->field == (size_t)f->fields) {
         f->field = 0;
         f->index++;
     }
     if (!node) {                        // an element of no class: [], as the published calls make it
-        slot = Matrix();
+        column[index] = Matrix();
+        before.classId = -1;
         return;
     }
     octave_value* v = (octave_value*)node;
-    slot = std::move(*v);
+    bool small = v == lastSmallNode;
+    lastSmallNode = nullptr;
+    if (small && before.classId == lastSmall.classId && before.columns == lastSmall.columns
+        && sameBytes(before.data, lastSmall.data, lastSmall.bytes)) {
+        column[index] = column[index - 1];
+        keepForNext(v, lastSmall);
+        return;
+    }
+    column[index] = std::move(*v);     // its data stays where it is
     spareEmptied(v);
+    before = small ? lastSmall : SmallValue{ -1, 0, 0, nullptr };
 }
 
 static void* finish(void* container)
@@ -304,7 +381,13 @@ static void* adopt(void* array)
     return v;
 }
 
-static void drop(void* node) { freeNode((octave_value*)node); }
+// A node freed unplaced is no longer the small array last made: its memory may be made anew.
+static void drop(void* node)
+{
+    if (node == lastSmallNode)
+        lastSmallNode = nullptr;
+    freeNode((octave_value*)node);
+}
 static void discard(void* container) { delete (Filling*)container; }
 
 // Handed over through the interpreter; while a signal waits, as a copy the
@@ -312,6 +395,8 @@ static void discard(void* container) { delete (Filling*)container; }
 static void* result(void* node)
 {
     mxArray wrapper(INTERLEAVED, value(node));
+    if (node == lastSmallNode)
+        lastSmallNode = nullptr;
     delete (octave_value*)node;
     return hostCanCallInterpreter() ? hostListed(&wrapper) : mxDuplicateArray(&wrapper);
 }

@@ -109,6 +109,26 @@ for enc = [0 1 2]
   end
   check(all(ok), sprintf('2000 then 2001 through a task, encoding %d', enc));
 end
+% Small equal values next to each other in a received cell or structure (a
+% field every element shares, as struct() makes it) are one value, shared as
+% the sender's was: equal only in class, dims and bytes; each element its own
+% when one is changed; nothing of one message in the next.
+pad = num2cell(1:32);
+runs = {[pad, {int8(1), uint8(1), char(1), true, int8(1), int8(1)}], ...
+        [pad, {'a', int8(97), 'a', 'ab', 'ab', 'ba', zeros(1, 0), '', '', [1 2], [1; 2], [1 2], [1 2]}], ...
+        [pad, {-0, 0, 0, -0, single(1), 1, 1}], ...
+        struct('a', num2cell(1:40), 'b', 'xy', 'c', int8(1), 'd', {{}})};
+for k = 1:numel(runs)
+  vexa(2000, me, 9, runs{k}); back{k} = vexa(2001, -1, 9, 10);
+  ok(k) = same_array(runs{k}, back{k});
+end
+zeros_kept = isequal(1 ./ [back{3}{33:36}], [-Inf Inf Inf -Inf]);
+s = back{4}; s(2).b(1) = 'Q'; s(5).c = int8(7);
+own = strcmp(s(2).b, 'Qy') && strcmp(s(1).b, 'xy') && strcmp(s(3).b, 'xy') && s(5).c == 7 && s(4).c == 1 && s(6).c == 1;
+vexa(2000, me, 9, [pad, repmat({'xy'}, 1, 8)]); first = vexa(2001, -1, 9, 10);
+vexa(2000, me, 9, [pad, repmat({'ab'}, 1, 8)]); second = vexa(2001, -1, 9, 10);
+check(all(ok(1:numel(runs))) && zeros_kept && own && all(strcmp(first(33:end), 'xy')) && all(strcmp(second(33:end), 'ab')), ...
+      'small equal neighbours in a cell or structure: right in class, dims and sign; each its own when changed; none from the message before');
 vexa(2000, me, 9, pi);
 [got, name, us] = vexa(2001, -1, 9, 10);
 check(us == 0 && got == pi && isempty(name), '2000 without a name, to this task itself');
