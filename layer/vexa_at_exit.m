@@ -1,9 +1,11 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {} vexa_at_exit ()
-## What runs when an Octave that started its virtual machine with
-## @code{vexa_start} exits (registered with @code{atexit} then; not called by
-## hand): the virtual machine is halted, unless another program is enrolled
-## in it. Start it with @code{vexa_start ("Persist", true)} to keep it.
+## What runs when an Octave that called @code{vexa_start} exits (registered
+## with @code{atexit} then; not called by hand): a virtual machine that
+## @code{vexa_start} started is halted, unless another program is enrolled in
+## it (start it with @code{vexa_start ("Persist", true)} to keep it); one it
+## joined, or keeps, this Octave leaves, so that the files of its direct
+## routes go with it.
 ##
 ## @example
 ## @group
@@ -16,7 +18,12 @@
 
 function vexa_at_exit ()
   try
-    vexa_halt ("IfAlone");
+    if (strcmp (vexa_exit_plan (), "halt"))
+      vexa_halt ("IfAlone");
+    endif
+    if (vexa_member ())
+      vexa (305);
+    endif
   catch
   end_try_catch
   ## The srun launcher of a job (vexa_start) goes with the virtual machine.

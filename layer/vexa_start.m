@@ -84,6 +84,7 @@ function tid = vexa_start (varargin)
         endif
       endif
     endif
+    vexa_exit_plan ("leave");
     return;
   endif
   if (! isempty (hosts) && ! strcmp (opts.Launcher, "ssh"))
@@ -94,9 +95,7 @@ function tid = vexa_start (varargin)
   vexa_pool ("forget");                 # ids of an earlier machine would name this one's tasks
   tid = vexa (400);
   vexa (201, 3, 0);
-  if (! opts.Persist)
-    atexit ("vexa_at_exit");
-  endif
+  vexa_exit_plan (merge (opts.Persist, "leave", "halt"));
 endfunction
 
 function [hosts, opts] = parse (args)

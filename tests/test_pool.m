@@ -146,6 +146,25 @@ delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));
 log = sprintf('/tmp/pvml.%d.%s', getuid(), vmid);
 if exist(log, 'file'), delete(log); end
 
+% A child that joined this virtual machine, mapped large items (over direct
+% routes) and exits without closing anything leaves it: no file of its
+% routes stays in /tmp, and its workers end.
+out = child_says([pre 'big = arrayfun(@(k) k * ones(512), 1:4, ''UniformOutput'', false); ' ...
+  'r = vexa_cellfun(@(a) a(1), big, opts{:}); printf(''joined %d|%s|%d\n'', getpid(), sprintf(''%d '', vexa_pool_workers()), isequal(r, 1:4));'], 120);
+joined = regexp(out, 'joined (\d+)\|([\d ]+)\|1', 'tokens', 'once');
+routes = {1}; workers = [];
+if ~isempty(joined)
+  workers = str2num(joined{2});
+  for k = 1:50
+    routes = glob(sprintf('/tmp/pvmtmp%06d.*', str2double(joined{1})));
+    if isempty(routes) && ~any(ismember(workers, [vexa_tasks().tid])), break; end
+    pause(0.1);
+  end
+  cellfun(@delete, routes);
+end
+check_child(~isempty(joined) && isempty(routes) && ~any(ismember(workers, [vexa_tasks().tid])), ...
+            sprintf('a child that joined, mapped large items and exits leaves no route file (%d left) and no worker', numel(routes)), out);
+
 % vexa_halt from a second program does not end this one.
 out = child_says(['addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); try, vexa_halt(); catch e, printf(''halt %s %d\n'', e.identifier, ' ...
   '~isempty(strfind(e.message, sprintf(''t%x'', ' num2str(vexa(400)) ')))); end; vexa(305);'], 60);
