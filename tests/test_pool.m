@@ -11,6 +11,15 @@ function said = child_says(code, seconds)
   if st != 0, said = [out sprintf('\n(exit %d)', st)]; end
 end
 has = @(out, text) ~isempty(strfind(out, text));
+function [gone, took] = tasks_gone(tids, seconds)
+  % Waits up to SECONDS until none of TIDS is in the task table.
+  waited = tic;
+  while any(ismember(tids, [vexa_tasks().tid])) && toc(waited) < seconds
+    pause(0.1);
+  end
+  gone = ~any(ismember(tids, [vexa_tasks().tid]));
+  took = toc(waited);
+end
 
 % An item that kills every worker it meets fails as vexa:workerDied, with
 % and without a handler; its neighbours are done; the pool works after.
@@ -152,17 +161,13 @@ if exist(log, 'file'), delete(log); end
 out = child_says([pre 'big = arrayfun(@(k) k * ones(512), 1:4, ''UniformOutput'', false); ' ...
   'r = vexa_cellfun(@(a) a(1), big, opts{:}); printf(''joined %d|%s|%d\n'', getpid(), sprintf(''%d '', vexa_pool_workers()), isequal(r, 1:4));'], 120);
 joined = regexp(out, 'joined (\d+)\|([\d ]+)\|1', 'tokens', 'once');
-routes = {1}; workers = [];
+routes = {1}; gone = false;
 if ~isempty(joined)
-  workers = str2num(joined{2});
-  for k = 1:50
-    routes = glob(sprintf('/tmp/pvmtmp%06d.*', str2double(joined{1})));
-    if isempty(routes) && ~any(ismember(workers, [vexa_tasks().tid])), break; end
-    pause(0.1);
-  end
+  gone = tasks_gone(str2num(joined{2}), 5);
+  routes = glob(sprintf('/tmp/pvmtmp%06d.*', str2double(joined{1})));
   cellfun(@delete, routes);
 end
-check_child(~isempty(joined) && isempty(routes) && ~any(ismember(workers, [vexa_tasks().tid])), ...
+check_child(~isempty(joined) && isempty(routes) && gone, ...
             sprintf('a child that joined, mapped large items and exits leaves no route file (%d left) and no worker', numel(routes)), out);
 
 % Workers that sent large results opened routes to the caller themselves:
@@ -244,16 +249,13 @@ out = child_says([pre 'vexa_cellfun(@(x) x, {1, 2}, opts{:}); ' ...
   '[~, p] = system(''sleep 60 </dev/null >/dev/null 2>&1 & echo $!''); ' ...
   'printf(''held %s|%s\n'', strtrim(p), sprintf(''%d '', vexa_pool_workers())); fflush(stdout); kill(getpid(), 9);'], 120);
 held = regexp(out, 'held (\d+)\|([\d ]+)', 'tokens', 'once');
-workers = [];
+workers = []; gone = false;
 if ~isempty(held)
   workers = str2num(held{2});
-  for k = 1:100
-    if ~any(ismember(workers, [vexa_tasks().tid])), break; end
-    pause(0.1);
-  end
+  gone = tasks_gone(workers, 10);
   system(['kill ' held{1} ' 2>/dev/null']);
 end
-check_child(numel(workers) == 2 && ~any(ismember(workers, [vexa_tasks().tid])), ...
+check_child(numel(workers) == 2 && gone, ...
             'a caller killed while a program it started runs: its workers end', out);
 
 % The caller killed in the middle of a map: its workers on this host end at
@@ -263,16 +265,13 @@ out = child_says([pre 'vexa_cellfun(@(x) x, {1, 2}, opts{:}); ' ...
   'system(sprintf(''(sleep 2; kill -KILL %d) </dev/null >/dev/null 2>&1 &'', getpid())); ' ...
   'vexa_cellfun(@(x) pause(60), {1, 2}, opts{:});'], 120);
 busy = regexp(out, 'busy ([\d ]+)', 'tokens', 'once');
-workers = [];
-waited = tic;
+workers = []; gone = false; took = 0;
 if ~isempty(busy)
   workers = str2num(busy{1});
-  while any(ismember(workers, [vexa_tasks().tid])) && toc(waited) < 30
-    pause(0.1);
-  end
+  [gone, took] = tasks_gone(workers, 30);
 end
-check_child(numel(workers) == 2 && ~any(ismember(workers, [vexa_tasks().tid])), ...
-            sprintf('a caller killed mid-map: its workers end without finishing their items (%.0f s)', toc(waited)), out);
+check_child(numel(workers) == 2 && gone, ...
+            sprintf('a caller killed mid-map: its workers end without finishing their items (%.0f s)', took), out);
 
 % Task identity by name, also on a worker.
 out = child_says([pre 'p = vexa_cellfun(@(x) vexa_parent(), {1, 2}, opts{:}); ' ...
