@@ -36,9 +36,6 @@ VEXA_OP(vexax_recheck_files); VEXA_OP(vexax_end_with_parent);
 // After every call that may enrol this process: the enrolment the checked
 // codes take as ready, and the PVM_VMID it was made under.
 void noteEnrolment(void);
-// After every call: the sockets the library opened are closed in programs
-// this process starts.
-void keepLibrarySocketsFromChildren(void);
 
 struct CodeRow {
     int code;

@@ -4,6 +4,7 @@
 #include "host/exit_hooks.h"
 #include "host/host.h"
 #include "gateway/operations.h"
+#include "wire/library_sockets.h"
 #include <pvm3.h>
 #include <cstdio>
 #include <cstdlib>

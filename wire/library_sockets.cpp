@@ -10,7 +10,7 @@
 // when the route closes, and never if the process is killed: once the route
 // is open the file serves nothing, so it goes then (the library numbers the
 // files on, so the name is never that of a later request).
-#include "gateway/operations.h"
+#include "wire/library_sockets.h"
 #include "wire/library_reports.h"
 #include <pvm3.h>
 #include <cstdio>
