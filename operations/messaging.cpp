@@ -5,7 +5,6 @@
 #include "operations/receive.h"
 #include "wire/send_buffer.h"
 #include "wire/read_ahead.h"
-#include "wire/library_sockets.h"
 #include <pvm3.h>
 #include <chrono>
 #include <cstdlib>
@@ -115,7 +114,6 @@ static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
             if (left <= 0)
                 return 0;
         }
-        keepLibrarySocketsFromChildren();
         if (hostInterruptPending())
             return RECEIVE_INTERRUPTED;
     }

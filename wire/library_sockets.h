@@ -1,7 +1,6 @@
-// The library's sockets: kept from programs this process starts, and the
-// socket files of its routes removed once the routes are open.
+// The library's sockets, kept from programs this process starts.
 #pragma once
 
-// After every call, and between the slices of a wait (a route can open
-// while this process waits for its next message).
+// After every call: the sockets the library opened since are closed in
+// programs this process starts.
 void keepLibrarySocketsFromChildren(void);
