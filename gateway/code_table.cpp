@@ -81,6 +81,8 @@ static constexpr CodeRow codeTable[] = {
     { 2005, "vexax_recv_checked", vexax_recv_checked, 0, 4, 0 },
     { 2006, "vexax_recheck_files", vexax_recheck_files, 0, 0, 0 },
     { 2007, "vexax_end_with_parent", vexax_end_with_parent, 0, 1 },
+    { 2008, "vexax_lend", vexax_lend, 1, 2, 0 },
+    { 2009, "vexax_borrow", vexax_borrow, 4, 2, 2 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

@@ -33,6 +33,11 @@ extern "C" mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classI
 // the value. Null when this host cannot hold it so.
 extern "C" void* hostHoldData(const mxArray* a, const void* data);
 extern "C" void hostReleaseData(void* hold);
+// Where the element data of `a` lives in the interpreter's own value, when
+// `a` is a real full numeric or logical array (the value's storage, which
+// stays there unchanged while the value is kept and unchanged); null for
+// anything else, or where this host cannot tell.
+extern "C" const void* hostLentData(const mxArray* a);
 
 // The object-transfer image: one variable "t" written to `path` in a format
 // this host's load reads back (Octave's compressed binary format, which holds

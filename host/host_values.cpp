@@ -46,6 +46,7 @@ extern "C" {
 mxArray* hostCreateFullArray(int ndim, const mwSize* dims, int classId, bool nested);
 void* hostHoldData(const mxArray* a, const void* data);
 void hostReleaseData(void* hold);
+const void* hostLentData(const mxArray* a);
 }
 
 #endif
@@ -76,6 +77,12 @@ void* hostHoldData(const mxArray* a, const void* data)
 void hostReleaseData(void* hold)
 {
     (void)hold;
+}
+
+const void* hostLentData(const mxArray* a)
+{
+    (void)a;
+    return nullptr;
 }
 
 #else
@@ -231,6 +238,14 @@ void* hostHoldData(const mxArray* a, const void* data)
 void hostReleaseData(void* hold)
 {
     delete (octave_value*)hold;
+}
+
+const void* hostLentData(const mxArray* a)
+{
+    octave_value value = a->as_octave_value();
+    if (!(value.isnumeric() || value.islogical()) || value.iscomplex() || value.issparse())
+        return nullptr;
+    return value.mex_get_data();  // null for a range, which keeps no elements
 }
 
 #endif

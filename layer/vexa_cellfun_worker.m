@@ -68,6 +68,14 @@ function kept = take (m, tag, kept, parent)
     endif
   endif
   m.args = vexa_constants ("restore", m.args, kept.const_ids, kept.const_values);
+  if (isfield (m, "lent"))              # large arrays the caller lent: read out of its memory
+    [m.args, status] = vexa_lend ("in", m.args, m.lent, parent);
+    if (status != 0)                      # the caller sends them again, in the message
+      n = numel (m.ids);
+      send_result (m, parent, RESULT, m.ids, cell (n, m.nout), cell (n, 1), {""}, 0, status);
+      return;
+    endif
+  endif
   if (! isequal (m.call, kept.call))
     vexa_worker_follow (m);
     if (! isempty (kept.files))
@@ -150,13 +158,29 @@ endfunction
 
 ## TOOK: the seconds the items took here (the caller sizes its messages by
 ## them: the round trip alone would count its waiting too).
-function send_result (m, parent, RESULT, ids, out, err, txt, took)
+## UNBORROWED: the status of a failed read of what the caller lent (the
+## items did not run).
+function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   encoding = 0;
   if (isfield (m, "encoding")), encoding = m.encoding; endif
   txt = [txt{:}];
   result = struct ("call", m.call, "ids", ids, "out", {out}, "err", {err}, "txt", txt, "took", took);
   if (isfield (m, "reply"))
     RESULT = m.reply;                     # a future's result has a tag of its own
+  endif
+  if (nargin > 8)
+    result.unborrowed = unborrowed;
+  elseif (isfield (m, "lend_back") && ! (isfield (m, "stream") && m.stream))
+    ## Large outputs are lent to the caller, which reads them before it
+    ## sends this worker anything more to do: they are kept until then.
+    [result.out, lent] = vexa_lend ("out", out);
+    if (isempty (lent))
+      keep_lent ({});                     # the ones before have been read
+    else
+      result.lent = lent;
+      keep_lent (out);
+      out = result.out;
+    endif
   endif
   ## Large results go to a caller on this host over a direct route.
   route = vexa (200, 1);
@@ -182,4 +206,11 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took)
   result.out = out;
   result.err = err;
   vexa (2000, parent, RESULT, result, "", encoding);
+endfunction
+
+## The outputs of the last result lent to the caller, kept unchanged until
+## it has read them (the result after them takes their place).
+function keep_lent (out)
+  persistent kept;
+  kept = out;
 endfunction

@@ -6,6 +6,7 @@
 // holds back while a MEX call waits in a receive).
 #include "host/args.h"
 #include "host/operation.h"
+#include "operations/task_process.h"
 #include <pvm3.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -17,16 +18,6 @@
 enum { NOT_WATCHED = 0, WATCHED = 1 };
 
 static bool watching;
-
-// The process of task `tid` as the daemon lists it, 0 when it lists none.
-static int processOf(int tid)
-{
-    struct pvmtaskinfo* info = nullptr;
-    int count = 0;
-    if (pvm_tasks(tid, &count, &info) < 0 || count != 1 || info[0].ti_tid != tid)
-        return 0;
-    return info[0].ti_pid;
-}
 
 static void* waitForParent(void* arg)
 {
@@ -74,7 +65,7 @@ static int watchParent(void)
     int parent = pvm_parent();
     if (parent < 0 || pvm_tidtohost(parent) != pvm_tidtohost(me))
         return NOT_WATCHED;  // no parent task, or one the daemons watch on another host
-    int pid = processOf(parent);
+    int pid = processOfTask(parent);
     if (pid <= 0)
         return NOT_WATCHED;
 #ifdef SYS_pidfd_open
@@ -86,7 +77,7 @@ static int watchParent(void)
         return NOT_WATCHED;  // a system without process descriptors
     // The descriptor names the process that had that id when it was opened:
     // the parent's, if the daemon still lists it under that id.
-    if (processOf(parent) != pid || !keepModuleLoaded() || !startWatch(pidfd)) {
+    if (processOfTask(parent) != pid || !keepModuleLoaded() || !startWatch(pidfd)) {
         close(pidfd);
         return NOT_WATCHED;
     }

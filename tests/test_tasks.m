@@ -20,6 +20,36 @@ check(isequal(ask_worker(worker, 'vexa(401)'), me), 'the child sees this task as
 check(vexa(2007) == 0, '2007 with no parent task: 0, nothing watched');
 check(isequal(ask_worker(worker, '[vexa(2007) vexa(2007)]'), [1 1]), '2007 in a task on its parent''s host: 1, and 1 again');
 
+% 2008/2009: an array another task of this host lends is read out of its
+% memory as it is (class, dims, every element; a logical as 0 and 1).
+lent = {'reshape(1:24, 2, 3, 4)', 'single([1.5 -2 NaN])', 'int8([-128 127])', 'uint8(200:255)', 'int16(-7)', ...
+        'uint16([1 2; 3 4])', 'int32(-5:5)', 'uint32(4e9)', 'int64([-2^62 7])', 'uint64(2^63)', 'true(2, 3)', 'zeros(0, 3)'};
+ask_worker(worker, ['numel(assignin(''base'', ''L'', {' strjoin(lent, ', ') '}))']);  % raises when done: no value
+for k = 1:numel(lent)
+  want = eval(lent{k});
+  at = ask_worker(worker, sprintf('vexa(2008, L{%d})', k));
+  [~, cls] = vexa(2008, want);
+  [got, status] = vexa(2009, worker, at, cls, size(want));
+  check(status == 0 && isequaln(got, want) && strcmp(class(got), class(want)) && (at != 0) == !isempty(want), ...
+        sprintf('2009 reads %s lent by another task', lent{k}));
+end
+at = ask_worker(worker, 'vexa(2008, L{1})');
+bad = {worker, at, 6, [2 3], 0, 'fewer elements than lent';
+       12345, at, 6, [2 3], -31, 'no such task';
+       worker, at, 4, [2 3], -2, 'char class'; worker, at, 1, [2 3], -2, 'cell class'; worker, at, 0, [2 3], -2, 'class 0';
+       worker, at, 6, [-1 3], -2, 'negative dims'; worker, at, 6, [2.5 2], -2, 'fractional dims';
+       worker, at, 6, 7, -2, 'one dim'; worker, at, 6, ones(1, 33), -2, '33 dims'; worker, at, 6, 'ab', -2, 'text dims';
+       worker, double(at), 6, [2 3], -2, 'address not uint64'; worker, uint64(0), 6, [2 3], -2, 'address 0';
+       worker, [at at], 6, [2 3], -2, 'two addresses'; worker, uint64(4096), 6, [2 3], -12, 'unmapped address';
+       worker, at, 6, [1e6 1e6], -12, 'past the end of what is lent'; worker, at, 6, [2^40 2^40], -2, 'beyond any array'};
+for k = 1:rows(bad)
+  [got, status] = vexa(2009, bad{k, 1:4});
+  check(status == bad{k, 5} && (status == 0 || isempty(got)), sprintf('2009 with %s: status %d', bad{k, 6}, status));
+end
+nothing = {1 + 2i, sparse(eye(3)), 'text', {1, 2}, struct('a', 1), 1:10, [], @sin, single(1i)};
+ats = cellfun(@(v) vexa(2008, v), nothing);
+check(all(ats == 0) && isa(ats, 'uint64'), '2008 lends no complex, sparse, char, cell, struct, range, empty or handle: address 0');
+
 % 300 with ntask 3 and a program that does not exist: three rows whatever started.
 [n, tids] = vexa(300, 'no-such-program-anywhere', '', 0, '', 3);
 check(n <= 0 || all(tids < 0), '300 of a missing program starts nothing');

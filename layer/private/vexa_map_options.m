@@ -15,7 +15,7 @@ function [cells, opts] = vexa_map_options (fun, rest)
   endif
   defaults = struct ("Workers", [], "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
                      "Verbose", false, "Hosts", {{}}, "ChunkSize", [], "Seed", [], ...
-                     "AttachedFiles", {{}});
+                     "AttachedFiles", {{}}, "Lend", true);
   names = fieldnames (defaults);
   options = rest(first:end);
   if (mod (numel (options), 2))
@@ -58,7 +58,7 @@ function [cells, opts] = vexa_map_options (fun, rest)
                                   && all (isfinite (opts.Seed)))))
     error ("vexa:badArgument", "vexa_cellfun: Seed must be a number (or a row of them)");
   endif
-  for name = {"UniformOutput", "Verbose"}
+  for name = {"UniformOutput", "Verbose", "Lend"}
     v = opts.(name{1});
     if (! ((islogical (v) || isnumeric (v)) && isscalar (v) && ! isnan (v)))
       error ("vexa:badArgument", "vexa_cellfun: %s must be true or false", name{1});

@@ -23,6 +23,12 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   direct_from = 2^20;                   # bytes in a message
   item_bytes = sizeof (args) / max (n, 1);
   timed = ! isempty (opts.Timeout);
+  ## Large arrays between this Octave and its host's workers are lent (read
+  ## out of the owner's memory), both ways; not for items one by one, whose
+  ## results come before the worker's next task.
+  lend = opts.Lend && ! timed && vexa_lend ("allowed");
+  LEND_FROM = 2^18;                     # bytes of an item's arguments
+  DENIED = -8;                          # PvmDenied
   ## Items go in chunks sized from the measured time of an item (about
   ## CHUNK_SECONDS of work a message, and no more than an even share of
   ## what is left), unless ChunkSize fixes them; with a Timeout, one by one.
@@ -56,7 +62,16 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
                        "encoding", encoding, "stream", timed, "seed", opts.Seed);
         [box, task] = vexa_ship ("for", box, task, workers(w));
         status = -1;
-        direct = item_bytes * numel (ids) >= direct_from && route != 3 && vexa (406, workers(w)) == here;
+        local = vexa (406, workers(w)) == here;
+        lent = [];
+        if (lend && local && ! isempty (task))
+          task.lend_back = true;
+          if (item_bytes * numel (ids) >= LEND_FROM)
+            [task.args, lent] = vexa_lend ("out", task.args);
+            if (! isempty (lent)), task.lent = lent; endif
+          endif
+        endif
+        direct = isempty (lent) && item_bytes * numel (ids) >= direct_from && route != 3 && local;
         if (direct), vexa (201, 1, 3); endif
         if (! isempty (task))
           status = vexa (2000, workers(w), TASK, task, "", encoding);
@@ -96,6 +111,26 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         continue;
       endif
       ids = m.ids(:)';
+      ## Arrays the worker could not read here, or this side there: the
+      ## items again, with every array in the messages.
+      status = 0;
+      if (isfield (m, "unborrowed"))
+        status = m.unborrowed;
+      elseif (isfield (m, "lent"))
+        [m.out, status] = vexa_lend ("in", m.out, m.lent, srcs(r));
+      endif
+      if (! isequal (status, 0))
+        if (lend)                         # once free of a try: nothing is lent from now on
+          queue = [{ids}, queue];
+        else
+          [queue, tries, err, done, bad] = vexa_map_retry (ids, false, opts.Timeout, queue, tries, err, done, bad);
+        endif
+        lend = false;
+        if (isequal (status, DENIED)), vexa_lend ("refused"); endif
+        held{w} = held{w}(! vexa_in (held{w}, ids));
+        since(w, 1) = toc (started);
+        continue;
+      endif
       out(ids, :) = m.out;
       err(ids) = m.err(:);
       done(ids) = true;
