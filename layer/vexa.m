@@ -86,6 +86,8 @@
 ## 2002  receive many arrays  tid, tag, most[, seconds]         values, names, status,
 ##                                                              sources, tags
 ## 2007  end with the parent  -                                 1 watched, 0 not
+## 2008  lend an array        value                             address, class id
+## 2009  borrow an array      tid, address, class id, dims      value, status
 ## @end group
 ## @end example
 ##
@@ -95,7 +97,9 @@
 ## those already waiting, up to @var{most}, and gives cells of their values.
 ## After 2007 a task on its parent's host ends (as 304 ends it) when its
 ## parent does, also while it computes; elsewhere it learns of its parent's
-## end only by a message (501).
+## end only by a message (501). 2009 reads an array another task of this
+## host lent with 2008 straight out of that task's memory (the pool's large
+## arrays go so); the lender keeps the value unchanged until it is read.
 ##
 ## @example
 ## @group

@@ -65,6 +65,14 @@
 ## before its first item, for hosts that do not share this one's folders.
 ## The named function @var{fun}'s own file goes by itself, written only where
 ## a worker cannot see that function.
+## @item @qcode{"Lend"}
+## true (the default): a large real numeric or logical array (256 KB or
+## more) of an item's arguments or outputs goes between this Octave and a
+## worker on its host by the other side reading it straight out of this
+## side's memory, one copy, instead of in a message; should the system allow
+## no such read, the items go again with their arrays in the messages, and
+## so from then on. false: always in the messages (over a direct route when
+## a message holds a megabyte or more).
 ## @end table
 ##
 ## @example
