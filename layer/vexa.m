@@ -88,6 +88,7 @@
 ## 2007  end with the parent  -                                 1 watched, 0 not
 ## 2008  lend an array        value                             address, class id
 ## 2009  borrow an array      tid, address, class id, dims      value, status
+## 2010  keep freed memory    mmap bytes, trim bytes            status
 ## @end group
 ## @end example
 ##
