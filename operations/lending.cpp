@@ -152,11 +152,8 @@ VEXA_OP(vexax_borrow)
         setScalar(status, rc);
         return;
     }
-    if (classId == mxLOGICAL_CLASS) {  // 0 and 1 only, whatever the owner's bytes
-        unsigned char* b = (unsigned char*)mxGetData(made);
-        for (size_t i = 0; i < bytes; i++)
-            b[i] = b[i] != 0;
-    }
+    if (classId == mxLOGICAL_CLASS)
+        normaliseLogical(mxGetData(made), (int64_t)bytes);
     mxDestroyArray(plhs[0]);
     plhs[0] = made;
 }

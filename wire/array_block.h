@@ -28,6 +28,8 @@ struct WireElement {
 
 // The row for a class id, or null for classes without element data.
 const WireElement* wireElement(int classId);
+// A logical holds 0 and 1 only, whatever byte a peer wrote for true.
+void normaliseLogical(void* data, int64_t count);
 
 
 int pvmepkfile(const mxArray* array);

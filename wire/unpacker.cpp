@@ -401,14 +401,6 @@ static int pvmeupkmatIrJc(Reader* r, mxArray* result, int columns, int nzmax)
     return 0;
 }
 
-// A logical holds 0 and 1 only, whatever byte a peer wrote for true.
-static void normaliseLogical(void* data, int64_t count)
-{
-    unsigned char* bytes = (unsigned char*)data;
-    for (int64_t i = 0; i < count; i++)
-        bytes[i] = bytes[i] != 0;
-}
-
 // A sparse array holds no stored zeros, as the interpreter's own never do: a
 // peer's are squeezed out, the capacity staying as sent.
 static void squeezeZeros(mxArray* a, int64_t columns)

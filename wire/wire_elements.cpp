@@ -39,3 +39,10 @@ const WireElement* wireElement(int classId)
         return nullptr;
     return &wireElements[classId - mxLOGICAL_CLASS];
 }
+
+void normaliseLogical(void* data, int64_t count)
+{
+    unsigned char* bytes = (unsigned char*)data;
+    for (int64_t i = 0; i < count; i++)
+        bytes[i] = bytes[i] != 0;
+}

@@ -16,12 +16,15 @@ function varargout = vexa_lend (op, varargin)
   ##                                          another's memory: from now on
   ##                                          the arrays go in messages
   LEND_FROM = 2^18;                     # bytes of an array worth lending
-  DENIED = -8;                          # PvmDenied
   persistent refused = false;
   switch (op)
     case "out"
       c = varargin{1};
       lent = [];
+      if (sizeof (c) < LEND_FROM)
+        varargout = {c, lent};          # nothing large: most items and results
+        return;
+      endif
       for k = 1:numel (c)
         x = c{k};
         if ((isnumeric (x) || islogical (x)) && sizeof (x) >= LEND_FROM)
@@ -52,8 +55,6 @@ function varargout = vexa_lend (op, varargin)
         [x, status] = vexa (2009, owner, t.at, t.cls, t.dims);
         if (status == 0)
           c{k} = x;
-        elseif (status == DENIED)
-          refused = true;
         endif
       endfor
       varargout = {c, status};

@@ -27,7 +27,6 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   ## out of the owner's memory), both ways; not for items one by one, whose
   ## results come before the worker's next task.
   lend = opts.Lend && ! timed && vexa_lend ("allowed");
-  LEND_FROM = 2^18;                     # bytes of an item's arguments
   DENIED = -8;                          # PvmDenied
   ## Items go in chunks sized from the measured time of an item (about
   ## CHUNK_SECONDS of work a message, and no more than an even share of
@@ -66,10 +65,8 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         lent = [];
         if (lend && local && ! isempty (task))
           task.lend_back = true;
-          if (item_bytes * numel (ids) >= LEND_FROM)
-            [task.args, lent] = vexa_lend ("out", task.args);
-            if (! isempty (lent)), task.lent = lent; endif
-          endif
+          [task.args, lent] = vexa_lend ("out", task.args);
+          if (! isempty (lent)), task.lent = lent; endif
         endif
         direct = isempty (lent) && item_bytes * numel (ids) >= direct_from && route != 3 && local;
         if (direct), vexa (201, 1, 3); endif
