@@ -171,11 +171,12 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   if (nargin > 8)
     result.unborrowed = unborrowed;
   elseif (isfield (m, "lend_back") && ! (isfield (m, "stream") && m.stream))
-    ## Large outputs are lent to the caller, which reads them before it
-    ## sends this worker anything more to do: they are kept until then.
+    ## Large outputs are lent to the caller, which reads them once it has
+    ## sent this worker its next items, and before it sends any after
+    ## those: they are kept until the result after next.
     [result.out, lent] = vexa_lend ("out", out);
     if (isempty (lent))
-      keep_lent ({});                     # the ones before have been read
+      keep_lent ({});
     else
       result.lent = lent;
       keep_lent (out);
@@ -208,9 +209,10 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   vexa (2000, parent, RESULT, result, "", encoding);
 endfunction
 
-## The outputs of the last result lent to the caller, kept unchanged until
-## it has read them (the result after them takes their place).
+## The outputs of the last two results lent to the caller, kept unchanged
+## until it has read them: the caller reads a result while this worker
+## works on the items after it, and reads it before it sends any more.
 function keep_lent (out)
-  persistent kept;
-  kept = out;
+  persistent kept = {{}, {}};
+  kept = {kept{2}, out};
 endfunction

@@ -16,10 +16,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 enum { MOST_DIMS = 32, READ_INTERRUPTED = 1 };  // no library status is positive
 // A copy this large is made in slices, with Ctrl-C heard between them.
 static const size_t SLICE_BYTES = (size_t)64 << 20;
+// A slice this large is read by READ_THREADS threads at once, in whole pages.
+static const size_t SPLIT_FROM_BYTES = (size_t)2 << 20;
+static const size_t PAGE_BYTES = 4096;
+enum { READ_THREADS = 4 };
 // No array of the host's holds more bytes than this.
 static const double MOST_BYTES = 9007199254740992.0;  // 2^53
 
@@ -58,20 +64,63 @@ static int readStatus(int error)
     }
 }
 
-// `bytes` from `at` in process `pid` into `into`: 0 or a status.
-static int readFrom(int pid, uint64_t at, void* into, size_t bytes)
+// `bytes` from `at` in process `pid` into `into`, in one thread: 0 or a status.
+static int readPart(int pid, uint64_t at, char* into, size_t bytes)
 {
     size_t done = 0;
     while (done < bytes) {
-        size_t want = bytes - done < SLICE_BYTES ? bytes - done : SLICE_BYTES;
-        struct iovec local = { (char*)into + done, want };
-        struct iovec remote = { (void*)(uintptr_t)(at + done), want };
+        struct iovec local = { into + done, bytes - done };
+        struct iovec remote = { (void*)(uintptr_t)(at + done), bytes - done };
         ssize_t got = process_vm_readv(pid, &local, 1, &remote, 1, 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return readStatus(got < 0 ? errno : EFAULT);
         done += (size_t)got;
+    }
+    return 0;
+}
+
+// One slice, its parts read side by side: one thread alone copies a few GB/s,
+// and less into pages it faults in on the way. A part no thread could be
+// started for is read here.
+static int readSlice(int pid, uint64_t at, char* into, size_t bytes)
+{
+    if (bytes < SPLIT_FROM_BYTES)
+        return readPart(pid, at, into, bytes);
+    size_t part = (bytes / READ_THREADS + PAGE_BYTES - 1) / PAGE_BYTES * PAGE_BYTES;
+    std::thread helpers[READ_THREADS - 1];
+    int status[READ_THREADS] = {};
+    for (int k = 1; k < READ_THREADS; k++) {
+        size_t from = part * k;
+        if (from >= bytes)
+            break;
+        size_t n = bytes - from < part ? bytes - from : part;
+        try {
+            helpers[k - 1] = std::thread([=, &status] { status[k] = readPart(pid, at + from, into + from, n); });
+        } catch (const std::system_error&) {
+            status[k] = readPart(pid, at + from, into + from, n);
+        }
+    }
+    status[0] = readPart(pid, at, into, part < bytes ? part : bytes);
+    for (std::thread& t : helpers)
+        if (t.joinable())
+            t.join();
+    for (int k = 0; k < READ_THREADS; k++)
+        if (status[k] != 0)
+            return status[k];
+    return 0;
+}
+
+// `bytes` from `at` in process `pid` into `into`: 0 or a status.
+static int readFrom(int pid, uint64_t at, void* into, size_t bytes)
+{
+    for (size_t done = 0; done < bytes;) {
+        size_t want = bytes - done < SLICE_BYTES ? bytes - done : SLICE_BYTES;
+        int rc = readSlice(pid, at + done, (char*)into + done, want);
+        if (rc != 0)
+            return rc;
+        done += want;
         if (done < bytes && hostInterruptPending())
             return READ_INTERRUPTED;
     }

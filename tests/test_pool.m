@@ -242,6 +242,13 @@ out = child_says([pre 'c = {reshape(1:2^15, 2^7, 2^8), single(ones(2^8, 2^8, 4))
   'printf(''lent %d %d %d %d\n'', same(a1, w1) && same(z1, w1(1:6)), same(a2, w2), same(b1, w1) && same(b2, w2), routes); ' post], 120);
 check_child(has(out, 'lent 1 1 1 1'), 'arrays lent both ways: every lendable class and shape, beside others, as cellfun gives them; no route opened', out);
 
+% Large results made fast from small items: the caller reads a lent result
+% while its worker already makes the next ones, which must not take its place.
+out = child_says([pre 'c = num2cell(1:48); f = @(k) k * ones(1000); want = cellfun(f, c, ''UniformOutput'', false); ' ...
+  'same = 0; for r = 1:5, same += isequal(vexa_cellfun(f, c, ''Workers'', 8, ''UniformOutput'', false), want); end; ' ...
+  'printf(''kept %d\n'', same); ' post], 120);
+check_child(has(out, 'kept 5'), 'results lent while their workers make the next ones: every map right', out);
+
 % A worker that lends what cannot be read (memory not there, a class never
 % lent, no ticket, fields missing, an index past the outputs or not a
 % number): the item is done again with its arrays in the messages, right.

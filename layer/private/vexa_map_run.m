@@ -52,7 +52,8 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   shown = 0;
   bad = Inf;                             # the first item that failed
   former = [];                           # workers replaced in this call
-  while (! all (done))
+  taken = {};                            # results checked, their outputs not yet read
+  while (true)
     ## Hand out to every free worker.
     for w = 1:numel (workers)
       if (isempty (held{w}) && ! isempty (queue))
@@ -91,8 +92,50 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         endif
       endif
     endfor
+    ## The outputs of the results taken, once their workers have more to do:
+    ## large arrays a worker lent are read now (it keeps its last two
+    ## results), while it works on its next items.
+    for r = 1:numel (taken)
+      [m, src, per] = taken{r}{:};
+      ids = m.ids(:)';
+      ## Arrays the worker could not read here, or this side there: the
+      ## items again, with every array in the messages.
+      status = 0;
+      if (isfield (m, "unborrowed"))
+        status = m.unborrowed;
+      elseif (isfield (m, "lent"))
+        [m.out, status] = vexa_lend ("in", m.out, m.lent, src);
+      endif
+      if (! isequal (status, 0))
+        if (lend)                         # once free of a try: nothing is lent from now on
+          queue = [{ids}, queue];
+        else
+          [queue, tries, err, done, bad] = vexa_map_retry (ids, false, opts.Timeout, queue, tries, err, done, bad);
+        endif
+        lend = false;
+        if (isequal (status, DENIED)), vexa_lend ("refused"); endif
+        continue;
+      endif
+      out(ids, :) = m.out;
+      err(ids) = m.err(:);
+      done(ids) = true;
+      bad = first_failed (m, ids, bad);
+      if (! isempty (m.txt))
+        fputs (stdout, m.txt);
+      endif
+      if (! isempty (per))
+        item_time = merge (isempty (item_time), per, (item_time + per) / 2);
+      endif
+    endfor
+    taken = {};
+    ## cellfun stops at the first item that fails: without a handler that
+    ## one's error is raised once every item before it is done.
+    if (all (done) || (isempty (opts.ErrorHandler) && bad <= n && all (done(1:bad - 1))))
+      break;
+    endif
     ## Results: all that have come, in one call, so that none waiting here
-    ## has its item taken for one over its time.
+    ## has its item taken for one over its time. Each is checked, and its
+    ## worker is free again.
     [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, 0.25);
     for r = 1:numel (results)
       m = results{r};
@@ -108,48 +151,20 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         continue;
       endif
       ids = m.ids(:)';
-      ## Arrays the worker could not read here, or this side there: the
-      ## items again, with every array in the messages.
-      status = 0;
-      if (isfield (m, "unborrowed"))
-        status = m.unborrowed;
-      elseif (isfield (m, "lent"))
-        [m.out, status] = vexa_lend ("in", m.out, m.lent, srcs(r));
-      endif
-      if (! isequal (status, 0))
-        if (lend)                         # once free of a try: nothing is lent from now on
-          queue = [{ids}, queue];
-        else
-          [queue, tries, err, done, bad] = vexa_map_retry (ids, false, opts.Timeout, queue, tries, err, done, bad);
-        endif
-        lend = false;
-        if (isequal (status, DENIED)), vexa_lend ("refused"); endif
-        held{w} = held{w}(! vexa_in (held{w}, ids));
-        since(w, 1) = toc (started);
-        continue;
-      endif
-      out(ids, :) = m.out;
-      err(ids) = m.err(:);
-      done(ids) = true;
-      if (! isempty (m.txt))
-        fputs (stdout, m.txt);
-      endif
-      bad = min ([bad; ids(! cellfun ("isempty", m.err(:)'))(:)]);
-      if (! timed)                          # its whole chunk, in this time
+      per = [];
+      if (! timed && ! isfield (m, "unborrowed"))   # its whole chunk, in this time
         per = vexa_item_time (m, (toc (started) - since(w, 1)) / numel (ids));
-        item_time = merge (isempty (item_time), per, (item_time + per) / 2);
       endif
+      if (! isfield (m, "unborrowed") && ! isfield (m, "lent"))
+        bad = first_failed (m, ids, bad);   # its outputs are as good as read
+      endif
+      taken{end + 1} = {m, srcs(r), per};
       held{w} = held{w}(! vexa_in (held{w}, ids));
       since(w, 1) = toc (started);          # its next item starts now
     endfor
-    ## cellfun stops at the first item that fails: without a handler that
-    ## one's error is raised once every item before it is done, and no item
-    ## after it is handed out any more.
+    ## No item after the first that failed is handed out any more.
     if (isempty (opts.ErrorHandler) && bad <= n)
       queue = queue(cellfun (@(ids) min (ids) < bad, queue));
-      if (all (done(1:bad - 1)))
-        break;
-      endif
     endif
     ## A worker busy for long is sent a word (which it skips): should its
     ## host's daemon be dead, only something sent there has the daemons
@@ -222,4 +237,9 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     printf ("vexa_cellfun: %d items in %.1f s on %d workers\n", n, toc (started), numel (workers));
   endif
   vexa_pool ("release");
+endfunction
+
+## BAD, or the first of the items IDS whose result M holds an error.
+function bad = first_failed (m, ids, bad)
+  bad = min ([bad; ids(! cellfun ("isempty", m.err(:)'))(:)]);
 endfunction
