@@ -21,9 +21,11 @@ check(vexa(2007) == 0, '2007 with no parent task: 0, nothing watched');
 check(isequal(ask_worker(worker, '[vexa(2007) vexa(2007)]'), [1 1]), '2007 in a task on its parent''s host: 1, and 1 again');
 
 % 2008/2009: an array another task of this host lends is read out of its
-% memory as it is (class, dims, every element; a logical as 0 and 1).
+% memory as it is (class, dims, every element; a logical as 0 and 1), a
+% large one in parts read side by side.
 lent = {'reshape(1:24, 2, 3, 4)', 'single([1.5 -2 NaN])', 'int8([-128 127])', 'uint8(200:255)', 'int16(-7)', ...
-        'uint16([1 2; 3 4])', 'int32(-5:5)', 'uint32(4e9)', 'int64([-2^62 7])', 'uint64(2^63)', 'true(2, 3)', 'zeros(0, 3)'};
+        'uint16([1 2; 3 4])', 'int32(-5:5)', 'uint32(4e9)', 'int64([-2^62 7])', 'uint64(2^63)', 'true(2, 3)', 'zeros(0, 3)', ...
+        'mod(1:(2^19 + 3), 251)', 'uint8(mod(1:(3 * 2^20 + 5), 256))'};  % the last two read in parts side by side
 ask_worker(worker, ['numel(assignin(''base'', ''L'', {' strjoin(lent, ', ') '}))']);  % raises when done: no value
 for k = 1:numel(lent)
   want = eval(lent{k});
