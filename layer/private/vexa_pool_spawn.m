@@ -32,15 +32,16 @@ function started = spawn (n, hosts)
   ## The workers keep the memory they free for their next large array (up to
   ## 32 MB an allocation, 64 MB free at the top of the heap) rather than hand
   ## it back at once and fault it in again: a page fault costs more than the
-  ## copy that fills the page. So does this Octave, which takes the workers'
-  ## results. Unless this Octave's environment sets them.
-  keep = {"MALLOC_MMAP_THRESHOLD_", "33554432"; "MALLOC_TRIM_THRESHOLD_", "67108864"};
+  ## copy that fills the page. So does this Octave, which takes the results
+  ## of all its workers, a whole map's at a time (up to 256 MB free). Unless
+  ## this Octave's environment sets them.
+  keep = {"MALLOC_MMAP_THRESHOLD_", "33554432", 33554432; "MALLOC_TRIM_THRESHOLD_", "67108864", 268435456};
   keep = keep(cellfun ("isempty", cellfun (@getenv, keep(:, 1), "UniformOutput", false)), :);
   here = [0 0];                         # mmap, trim; 0: as the environment set it
   for k = 1:rows (keep)
     setenv (keep{k, 1}, keep{k, 2});
     vexa (301, keep{k, 1});
-    here(1 + strcmp (keep{k, 1}, "MALLOC_TRIM_THRESHOLD_")) = str2double (keep{k, 2});
+    here(1 + strcmp (keep{k, 1}, "MALLOC_TRIM_THRESHOLD_")) = keep{k, 3};
   endfor
   vexa (2010, here(1), here(2));
   unset = onCleanup (@() cellfun (@unsetenv, keep(:, 1)));   # not for programs run from here

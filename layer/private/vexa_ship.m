@@ -57,6 +57,10 @@ function [box, task] = vexa_ship (op, box, varargin)
     case "sent"
       [task, tid] = varargin{:};
       sent = vexa_worker_got ("get", tid);
+      if (isempty (box.task_ids) && isempty (box.captured_ids) && isempty (box.files.key) ...
+          && strcmp (sent.env, box.env) && ! isempty (sent.fun) && strcmp (sent.fun{1}, box.key))
+        return;                            # nothing new: most tasks of a map
+      endif
       sent.env = box.env;
       sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];
       sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
