@@ -2,8 +2,8 @@
 % first host: adding the hosts; starting a task on every host with
 % vexa_spawn, and the pool's first call with a worker on every host (which
 % first asks, over the remote shell, which hosts have a daemon); and
-% vexa_mcast of 1e5 doubles to a task on every host, over the default route
-% and with direct routes chosen, beside code 806 (the library's multicast,
+% vexa_mcast of 1e5 doubles to a task on every host, over the default route,
+% handed on by the tasks (Relay) and with direct routes chosen, beside code 806 (the library's multicast,
 % which the daemons hand on). Medians of 5 after one.
 1;
 function lib_mcast(tids, x)
@@ -28,8 +28,8 @@ t = tic; sinks = vexa_spawn(nbed, 'mcast_sink', 'Hosts', names); spawn = toc(t);
 row(sprintf('vexa_spawn, a task on each of %d hosts:', nbed), sprintf('%.2f s (goal 2), on %d hosts', spawn, ...
     numel(unique(arrayfun(@(t) vexa(406, t), sinks)))));
 x = rand(1e5, 1);
-ways = {'vexa_mcast', @() vexa_mcast(sinks, 1, x); 'vexa_mcast (RouteDirect)', @() direct_mcast(sinks, x); ...
-        '806', @() lib_mcast(sinks, x)};
+ways = {'vexa_mcast', @() vexa_mcast(sinks, 1, x); 'vexa_mcast (Relay)', @() vexa_mcast(sinks, 1, x, 'Relay', true); ...
+        'vexa_mcast (RouteDirect)', @() direct_mcast(sinks, x); '806', @() lib_mcast(sinks, x)};
 for w = 1:rows(ways)
   for r = 1:6
     t = tic;
@@ -38,7 +38,7 @@ for w = 1:rows(ways)
     times(r) = toc(t);
   end
   row(sprintf('%s of 1e5 doubles to %d hosts, first / then:', ways{w, 1}, nbed), ...
-      sprintf('%.3f / %.3f s%s', times(1), median(times(2:end)), merge(w < 3, ' (goal 0.3)', '')));
+      sprintf('%.3f / %.3f s%s', times(1), median(times(2:end)), merge(w < 4, ' (goal 0.3)', '')));
 end
 vexa_mcast(sinks, 2, 0);
 t = tic;

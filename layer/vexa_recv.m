@@ -7,7 +7,10 @@
 ## @var{tid} and @var{tag} select the message (-1, the default, takes any);
 ## @var{timeout} is in seconds (default: wait for ever; Ctrl-C ends the
 ## wait). No message in time raises @code{vexa:timeout}; a message that is
-## not a value raises @code{vexa:badMessage}.
+## not a value raises @code{vexa:badMessage}. A value multicast with
+## @code{vexa_mcast}'s @code{"Relay"} comes from the task above this one in
+## its tree, and is handed on to those below before it is returned; the
+## source given is still the sender.
 ##
 ## @example
 ## @group
@@ -26,9 +29,18 @@ function [value, src, tag] = vexa_recv (varargin)
   else
     [value, status, src, tag] = vexa (2005, varargin{:});
   endif
-  if (status != 0)
+  if (status == 3)                      # a multicast its receivers hand on (vexa_mcast's Relay)
+    [value, src, tag] = relayed (value, varargin{:});
+  elseif (status != 0)
     [value, src, tag] = closer_look (status, varargin{:});
   endif
+endfunction
+
+## The value a relayed multicast's header (the message the gateway took)
+## announces.
+function [value, src, tag] = relayed (header, tid, tag, timeout = Inf)
+  [~, ~, tag, src] = vexa (606, vexa (603));
+  value = vexa_relay ("follow", header, src, tag, timeout);
 endfunction
 
 function [value, src, tag] = closer_look (status, tid, tag, timeout, varargin)
@@ -46,7 +58,10 @@ function [value, src, tag] = closer_look (status, tid, tag, timeout, varargin)
            && isnumeric (timeout) && isscalar (timeout) && isreal (timeout) && timeout >= 0))
       vexa_args ("vexa_recv", "TID", "tid", tid, "TAG", "tag", want, "TIMEOUT", "seconds", timeout);
     endif
-    [value, ~, status, src, tag] = vexa (2001, tid, want, wait_seconds (timeout));
+    [value, name, status, src, tag] = vexa (2001, tid, want, wait_seconds (timeout));
+    if (status == 0 && strcmp (name, "vexa:relayed"))
+      value = vexa_relay ("follow", value, src, tag, timeout);
+    endif
     if (status == 0)
       return;
     endif

@@ -15,7 +15,7 @@
 #include <string>
 #include <strings.h>
 
-enum { LOOK_CLOSER = 2, OPTION_TEXT = 16 };
+enum { LOOK_CLOSER = 2, RELAYED = 3, OPTION_TEXT = 16 };
 
 // The enrolment last seen after a call, and the PVM_VMID it was made under.
 static int notedTid = -1;
@@ -110,8 +110,9 @@ VEXA_OP(vexax_send_checked)
 // [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's
 // call (any task, any tag, for ever by default). Received as 2001 receives
 // when it is plain: whole numbers, seconds 0 or more (Inf: for ever). Status
-// 0, 1 when no message came in time, a negative status, or LOOK_CLOSER
-// (nothing received).
+// 0, 1 when no message came in time, a negative status, LOOK_CLOSER
+// (nothing received), or RELAYED (the first message of a multicast its
+// receivers hand on, for vexa_recv to follow).
 VEXA_OP(vexax_recv_checked)
 {
     int tid = -1, msgtag = -1;
@@ -128,7 +129,7 @@ VEXA_OP(vexax_recv_checked)
     }
     struct timeval limit;
     ReceivedArray got = receiveArray(tid, msgtag, secondsLimit(seconds, &limit), &plhs[0], nullptr);
-    makeScalar(plhs, 1, got.status);
+    makeScalar(plhs, 1, got.relayed ? RELAYED : got.status);
     if (nlhs > 2)
         makeScalar(plhs, 2, got.src);
     if (nlhs > 3)

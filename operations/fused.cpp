@@ -9,6 +9,7 @@
 #include "wire/array_block.h"
 #include <pvm3.h>
 #include <cmath>
+#include <cstring>
 
 // vexa(2000, tid, tag, value[, name[, encoding]]): a new send buffer of the
 // encoding (default 0), the value as one array block, sent to tid, or to every
@@ -72,9 +73,11 @@ VEXA_OP(vexax_recv_array)
         makeScalar(plhs, 4, got.tag);
 }
 
+const char RELAYED_NAME[] = "vexa:relayed";
+
 ReceivedArray receiveArray(int tid, int msgtag, const struct timeval* limit, mxArray** value, mxArray** nameOut)
 {
-    ReceivedArray got = { 0, 0, 0 };
+    ReceivedArray got = { 0, 0, 0, false };
     int buf = receiveMessage(tid, msgtag, limit);
     char* name = nullptr;
     if (buf <= 0) {
@@ -83,6 +86,7 @@ ReceivedArray receiveArray(int tid, int msgtag, const struct timeval* limit, mxA
         int bytes;
         pvm_bufinfo(buf, &bytes, &got.tag, &got.src);
         got.status = pvme_upkarray(value, &name);
+        got.relayed = got.status == 0 && name && strcmp(name, RELAYED_NAME) == 0;
     }
     // Only what was asked for is made: a loop of receives mostly asks for the value alone.
     if (nameOut && buf > 0 && !(*nameOut = mxCreateString(name ? name : "")))

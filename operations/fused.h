@@ -14,7 +14,10 @@ int sendArray(const int* tids, int ntask, int msgtag, const mxArray* value, cons
 // status, and the message's sender and tag.
 struct ReceivedArray {
     int status, src, tag;
+    bool relayed;  // its array is named RELAYED_NAME: a multicast handed on by its receivers
 };
+// The name of the array a relayed multicast's first message carries (vexa_mcast's "Relay").
+extern const char RELAYED_NAME[];
 // Waits until `limit` (null: for ever) for a matching message, which becomes
 // the receive buffer, and unpacks its array into *value (and its name into
 // *name, when name is not null and a message came).

@@ -195,6 +195,9 @@ bad_calls = {
   'vexa_notify, HostAdd with a list', @() vexa_notify('HostAdd', 5, [1 2]);
   'vexa_send without a value', @() vexa_send(me, 5);
   'vexa_mcast without a value', @() vexa_mcast(me, 5);
+  'vexa_mcast, an unknown option', @() vexa_mcast(me, 5, 1, 'Relays', true);
+  'vexa_mcast, Relay as text', @() vexa_mcast(me, 5, 1, 'Relay', 'yes');
+  'vexa_mcast, an option without its value', @() vexa_mcast(me, 5, 1, 'Relay');
   'vexa_notify without task ids', @() vexa_notify('TaskExit', 5);
   'vexa_mbox_put without a value', @() vexa_mbox_put('box');
   'vexa_mbox_get, a name that is no text', @() vexa_mbox_get(5);

@@ -56,6 +56,56 @@ tic; vexa_mcast(busy, 1, x); t = toc;
 check(t < 2.5, sprintf('a large vexa_mcast over the default route does not wait for busy tasks (%.1f s)', t));
 for k = 1:4, vexa(809, -1, -1, 20, 0); end   % their answers and echoes
 
+% vexa_mcast with Relay: each task takes the value with vexa_recv from the
+% task above it in the tree, the sender and tag as sent, in every encoding;
+% a task below waits for the one above it; a task whose task above is gone,
+% and headers out of form, raise errors that name them.
+me = vexa(400);
+w = w(:)';
+cellfun(@(t) ask_worker(t, sprintf('numel(addpath(''%s''))', fullfile(getenv('VEXA_TEST_DIR'), 'lib'))), num2cell(w));
+ask = @(t, code) vexa(600, 0) + vexa(706, code, 'code') + vexa(800, t, 3);
+answer = @worker_answer;
+take = sprintf('relay_take(%d, 7, 20)', me);
+% The first task listed heads the second three; it has no direct route from
+% here (w(1:3) have, from above), so the sender never waits for it.
+order = w([4:6 1:3]);
+for encoding = {'default', 'raw', 'inplace'}
+  ask(order(1), sprintf('relay_take(%d, 7, 20, 1.5)', me));
+  cellfun(@(t) ask(t, take), num2cell(order(2:6)));
+  vexa_mcast([order vexa(400) order(2)], 7, x, 'Relay', true, 'Encoding', encoding{1});
+  got = arrayfun(@(t) answer(t), order, 'UniformOutput', false);
+  check(all(cellfun(@(r) iscell(r) && isequal(r(1:3), {x, me, 7}), got)) ...
+        && all(cellfun(@(r) r{5}, got(4:6)) >= got{1}{4}), ...
+        ['vexa_mcast with Relay: every task takes it once through the tree, from the sender, after the task above it: ' encoding{1}]);
+  check(vexa(809, -1, -1, 1, 0) == 0 && all(arrayfun(@(t) ask_worker(t, 'vexa(808, -1, -1)'), w) == 0), ...
+        ['and nothing more arrives anywhere: ' encoding{1}]);
+end
+ask(w(4), take);
+vexa_mcast(w, 7, x, 'Relay', true);
+vexa(304, w(1));                       % never takes it, then gone
+check(strcmp(answer(w(4)), 'vexa:relayFailed'), 'a task whose task above in the tree is gone: vexa:relayFailed');
+w(1) = spawn_workers('serve', 1);
+ask_worker(w(1), sprintf('numel(addpath(''%s''))', fullfile(getenv('VEXA_TEST_DIR'), 'lib')));
+forged = {struct('key', 1), 'fields missing';
+          struct('key', 1, 'context', 5, 'encoding', 0, 'tids', w(1:2), 'parent', [0 0]), 'no place for the receiver';
+          struct('key', 1, 'context', 5, 'encoding', 0, 'tids', w(3), 'parent', 1), 'a parent after it';
+          struct('key', 1.5, 'context', 5, 'encoding', 0, 'tids', w(3), 'parent', 0), 'a fractional key';
+          struct('key', 1, 'context', 5, 'encoding', 0, 'tids', [w(3) w(3)], 'parent', [0 0]), 'the receiver twice';
+          {1, 2}, 'not a structure'};
+for k = 1:rows(forged)
+  ask(w(3), take);
+  vexa(2000, w(3), 7, forged{k, 1}, 'vexa:relayed');
+  check(strcmp(answer(w(3)), 'vexa:badMessage'), ['a relayed multicast''s header with ' forged{k, 2} ': vexa:badMessage']);
+end
+ask(w(3), take);
+vexa(2000, w(3), 7, struct('key', 1, 'context', 5, 'encoding', 0, 'tids', [12345 w(3)], 'parent', [0 1]), 'vexa:relayed');
+gone = answer(w(3));
+ask(w(3), take);
+vexa_send(w(3), 7, 42);
+check(strcmp(gone, 'vexa:relayFailed') && isequal(answer(w(3))(1:3), {42, me, 7}), ...
+      'a header naming a task above that is no task: vexa:relayFailed, and the next message is taken as it is');
+w = w(:);
+
 % 807, 808, 809.
 check(vexa(808, -1, 55) == 0, '808 returns 0 when nothing has arrived');
 tic; r = vexa(809, -1, 55, 0, 0); t0 = toc;
