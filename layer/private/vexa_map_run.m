@@ -53,6 +53,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   bad = Inf;                             # the first item that failed
   former = [];                           # workers replaced in this call
   taken = {};                            # results checked, their outputs not yet read
+  waiting = false (n, 1);                # their items
   while (true)
     ## Hand out to every free worker.
     for w = 1:numel (workers)
@@ -98,6 +99,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
     for r = 1:numel (taken)
       [m, src, per] = taken{r}{:};
       ids = m.ids(:)';
+      waiting(ids) = false;
       ## Arrays the worker could not read here, or this side there: the
       ## items again, with every array in the messages.
       status = 0;
@@ -159,6 +161,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         bad = first_failed (m, ids, bad);   # its outputs are as good as read
       endif
       taken{end + 1} = {m, srcs(r), per};
+      waiting(ids) = true;
       held{w} = held{w}(! vexa_in (held{w}, ids));
       since(w, 1) = toc (started);          # its next item starts now
     endfor
@@ -209,10 +212,11 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
       held{w} = [];
       workers(w) = 0;
     endfor
-    if (any (workers == 0))
+    ## Workers for what is left (items whose results wait to be read are not).
+    if (any (workers == 0) || (isempty (workers) && ! all (done | waiting)))
       keep = workers != 0;
       workers = workers(keep); held = held(keep); since = since(keep, :);
-      if (! all (done))
+      if (! all (done | waiting))
         replaced = vexa_map_replace (nworkers - numel (workers), opts.Hosts, suspect);
         workers = [workers; replaced];
         held = [held; cell(numel (replaced), 1)];

@@ -116,11 +116,12 @@ function body = take (header, from, tag, timeout, src)
         break;
       elseif (status < 0)
         vexa_check (status, "receiving a relayed multicast", "vexa:badMessage");
-      elseif (status == 1)
-        if (timeout != Inf && toc (started) >= timeout)
-          error ("vexa:timeout", "vexa_recv: the multicast from t%x did not come through t%x within %g s", ...
-                 src, from, timeout);
-        endif
+      endif
+      if (timeout != Inf && toc (started) >= timeout)
+        error ("vexa:timeout", "vexa_recv: the multicast from t%x did not come through t%x within %g s", ...
+               src, from, timeout);
+      endif
+      if (status == 1)
         if (vexa (402, from) < 0)
           error ("vexa:relayFailed", ["vexa_recv: the multicast from t%x was to come through t%x, " ...
                                       "which is gone; ask t%x to send it again"], src, from, src);
