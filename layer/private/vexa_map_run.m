@@ -56,9 +56,10 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   waiting = false (n, 1);                # their items
   while (true)
     ## Hand out to every free worker.
+    left = sum (cellfun ("numel", queue));
     for w = 1:numel (workers)
       if (isempty (held{w}) && ! isempty (queue))
-        [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes);
+        [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes, left);
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed);
         [box, task] = vexa_ship ("for", box, task, workers(w));
