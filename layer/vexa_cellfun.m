@@ -104,7 +104,7 @@ function varargout = vexa_cellfun (fun, varargin)
     args(:, j) = cells{j}(:);
   endfor
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
-  [out, err] = vexa_map_run (fun, args, n, nout, opts);
+  [out, err, flat] = vexa_map_run (fun, args, n, nout, opts);
   restore = [];                         # the caller's options and context back now (clear costs more)
 
   ## Errors: through the handler, or the first one raised here, as cellfun does.
@@ -118,7 +118,9 @@ function varargout = vexa_cellfun (fun, varargin)
   endfor
   for j = 1:nout
     col = reshape (out(:, j), shape);
-    if (opts.UniformOutput)
+    if (opts.UniformOutput && ! isempty (flat) && numel (flat{j}) == n)
+      varargout{j} = reshape (flat{j}, shape);   # every output a scalar of one class, as it came
+    elseif (opts.UniformOutput)
       try
         varargout{j} = uniform (col);
       catch e

@@ -170,6 +170,12 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   endif
   if (nargin > 8)
     result.unborrowed = unborrowed;
+  elseif (isfield (m, "scalars") && ! isempty (scalars = as_scalars (out)))
+    ## Outputs that are all real scalars of one class a column go as one
+    ## array a column: a cell of scalars costs some hundred times more to
+    ## send, and to take apart there.
+    result.out = cell (0, columns (out));
+    result.scalars = scalars;
   elseif (isfield (m, "lend_back") && ! (isfield (m, "stream") && m.stream))
     ## Large outputs are lent to the caller, which reads them once it has
     ## sent this worker its next items, and before it sends any after
@@ -207,6 +213,31 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   result.out = out;
   result.err = err;
   vexa (2000, parent, RESULT, result, "", encoding);
+endfunction
+
+## OUT's columns as arrays of their elements, when every output is a real,
+## full scalar of a built-in numeric class, logical or char, of one class a
+## column; else {}.
+function scalars = as_scalars (out)
+  BUILT_IN = {"double", "single", "logical", "char", "int8", "uint8", "int16", "uint16", ...
+              "int32", "uint32", "int64", "uint64"};
+  scalars = {};
+  if (isempty (out) || ! all (cellfun ("prodofsize", out(:)) == 1) || ! all (cellfun ("isreal", out(:))))
+    return;
+  endif
+  for j = 1:columns (out)
+    col = out(:, j);
+    x = col{1};
+    if (! (any (strcmp (class (x), BUILT_IN)) && all (cellfun ("isclass", col, class (x)))))
+      scalars = {};
+      return;
+    endif
+    scalars{j} = [col{:}](:);
+    if (issparse (scalars{j}))          # sparse scalars stay as they are
+      scalars = {};
+      return;
+    endif
+  endfor
 endfunction
 
 ## The outputs of the last two results lent to the caller, kept unchanged

@@ -19,6 +19,12 @@ cases = {
   'empty input', @(x) x, {cell(0, 3)}, {};
   'captured value', @(x) x + numel(opts), {num2cell(1:4)}, {};
   'many small items', @(x) x * 2, {num2cell(1:500)}, {};
+  'many small items, as cells', @(x) x * 2, {num2cell(1:500)}, {'UniformOutput', false};
+  'char outputs', @(x) char(32 + mod(x, 90)), {num2cell(1:300)}, {};
+  'real and complex scalars', @(x) x + (x > 150) * 1i, {num2cell(1:300)}, {};
+  'real and complex scalars, as cells', @(x) x + (x > 150) * 1i, {num2cell(1:300)}, {'UniformOutput', false};
+  'classes that differ between items', @(x) merge(x > 150, int8(x), x), {num2cell(1:300)}, {};
+  'sparse scalars', @(x) sparse(x), {num2cell(1:300)}, {};
 };
 for k = 1:rows(cases)
   [label, fun, inputs, extra] = cases{k, :};
@@ -28,6 +34,29 @@ for k = 1:rows(cases)
 end
 [m, s] = vexa_cellfun(@(x) deal(min(x), max(x)), {1:3, [5 -1]}, opts{:});
 check(isequal(m, [1 -1]) && isequal(s, [3 5]), 'several outputs, as cellfun');
+% Scalar outputs of every built-in class, one class an output, many to a
+% message: the classes as cellfun gives them, also as cells.
+classes = {'double', 'single', 'logical', 'char', 'int8', 'uint8', 'int16', 'uint16', 'int32', 'uint32', 'int64', 'uint64'};
+f = @(x) deal(cast(x, 'single'), int8(-x), uint64(x) * 2^40, x > 100, char(65 + mod(x, 26)));
+c = num2cell(1:300);
+[w1, w2, w3, w4, w5] = cellfun(f, c);
+[g1, g2, g3, g4, g5] = vexa_cellfun(f, c, opts{:});
+[h1, h2] = vexa_cellfun(@(x) deal(x > 5, int16(x)), c, opts{:}, 'UniformOutput', false);
+same = @(a, b) isequal(a, b) && strcmp(class(a), class(b));
+check(same(g1, w1) && same(g2, w2) && same(g3, w3) && same(g4, w4) && same(g5, w5) ...
+      && isequal(h1, num2cell([c{:}] > 5)) && all(cellfun('isclass', h1, 'logical')) && all(cellfun('isclass', h2, 'int16')), ...
+      'scalar outputs of several classes, many to a message: as cellfun gives them, as arrays and as cells');
+ok = true;
+for k = 1:numel(classes)
+  g = @(x) cast(mod(x, 100), classes{k});
+  ok = ok && same(vexa_cellfun(g, c, opts{:}), cellfun(g, c));
+end
+check(ok, 'scalar outputs of each built-in class: as cellfun gives them');
+% The first items' class decides, as in cellfun, though their results come last.
+g = @(x, t) merge(x <= 10, slow_square(x, t), int8(x));
+want = cellfun(g, num2cell(1:40), num2cell([0.5 * ones(1, 10), zeros(1, 30)]));
+check(same(vexa_cellfun(g, num2cell(1:40), num2cell([0.5 * ones(1, 10), zeros(1, 30)]), opts{:}, 'ChunkSize', 10), want), ...
+      'scalar outputs whose class changes from item to item: the first item''s class, as cellfun gives it');
 
 % Errors reach the caller with their message and identifier; the rules of
 % UniformOutput are cellfun's.

@@ -1,4 +1,4 @@
-function [out, err] = vexa_map_run (fun, args, n, nout, opts)
+function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
   ## The map itself, inside the pool's context: items out to free workers,
   ## results in and checked, lost items through the retry rule, until every
   ## item is done. Every wait in it is bounded, and the loop ends: an item
@@ -44,6 +44,9 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
   endif
   out = cell (n, nout);
   err = cell (n, 1);
+  ## FLAT: the outputs as an array a column, while every result came so
+  ## (scalars of one class a column, no errors); {} once one did not.
+  flat = cell (1, nout);
   done = false (n, 1);
   tries = zeros (n, 1);
   held = cell (numel (workers), 1);     # the items each worker has now
@@ -61,7 +64,7 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
       if (isempty (held{w}) && ! isempty (queue))
         [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes, left);
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
-                       "encoding", encoding, "stream", timed, "seed", opts.Seed);
+                       "encoding", encoding, "stream", timed, "seed", opts.Seed, "scalars", true);
         [box, task] = vexa_ship ("for", box, task, workers(w));
         status = -1;
         local = vexa (406, workers(w)) == here;
@@ -119,7 +122,23 @@ function [out, err] = vexa_map_run (fun, args, n, nout, opts)
         if (isequal (status, DENIED)), vexa_lend ("refused"); endif
         continue;
       endif
-      out(ids, :) = m.out;
+      if (isfield (m, "scalars"))
+        for j = 1:nout
+          out(ids, j) = num2cell (m.scalars{j}(:));
+          if (! isempty (flat))
+            if (isempty (flat{j})), flat{j} = m.scalars{j}([]); endif
+            if (strcmp (class (flat{j}), class (m.scalars{j})))
+              flat{j}(ids, 1) = m.scalars{j}(:);
+            else
+              flat = {};
+            endif
+          endif
+        endfor
+        if (! all (cellfun ("isempty", m.err))), flat = {}; endif
+      else
+        out(ids, :) = m.out;
+        flat = {};
+      endif
       err(ids) = m.err(:);
       done(ids) = true;
       bad = first_failed (m, ids, bad);
