@@ -67,6 +67,14 @@ function kept = take (m, tag, kept, parent)
       m.fun = kept.funs(k).fun;
     endif
   endif
+  if (isfield (m, "scalar_args"))          # the arguments came as one array a column
+    if (vexa_scalar_columns ("valid", m.scalar_args, numel (m.ids), numel (m.scalar_args)))
+      m.args = vexa_scalar_columns ("cells", m.scalar_args);
+    else                                  # its items fail, so that the caller does not wait for them
+      m.args = cell (numel (m.ids), 0);
+      m.fun = @() error ("vexa:badMessage", "vexa_cellfun: the items' arguments came in no form a worker takes");
+    endif
+  endif
   m.args = vexa_constants ("restore", m.args, kept.const_ids, kept.const_values);
   if (isfield (m, "lent"))              # large arrays the caller lent: read out of its memory
     [m.args, status] = vexa_lend ("in", m.args, m.lent, parent);
@@ -170,7 +178,7 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   endif
   if (nargin > 8)
     result.unborrowed = unborrowed;
-  elseif (isfield (m, "scalars") && ! isempty (scalars = as_scalars (out)))
+  elseif (isfield (m, "scalars") && ! isempty (scalars = vexa_scalar_columns ("of", out)))
     ## Outputs that are all real scalars of one class a column go as one
     ## array a column: a cell of scalars costs some hundred times more to
     ## send, and to take apart there.
@@ -213,31 +221,6 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   result.out = out;
   result.err = err;
   vexa (2000, parent, RESULT, result, "", encoding);
-endfunction
-
-## OUT's columns as arrays of their elements, when every output is a real,
-## full scalar of a built-in numeric class, logical or char, of one class a
-## column; else {}.
-function scalars = as_scalars (out)
-  BUILT_IN = {"double", "single", "logical", "char", "int8", "uint8", "int16", "uint16", ...
-              "int32", "uint32", "int64", "uint64"};
-  scalars = {};
-  if (isempty (out) || ! all (cellfun ("prodofsize", out(:)) == 1) || ! all (cellfun ("isreal", out(:))))
-    return;
-  endif
-  for j = 1:columns (out)
-    col = out(:, j);
-    x = col{1};
-    if (! (any (strcmp (class (x), BUILT_IN)) && all (cellfun ("isclass", col, class (x)))))
-      scalars = {};
-      return;
-    endif
-    scalars{j} = [col{:}](:);
-    if (issparse (scalars{j}))          # sparse scalars stay as they are
-      scalars = {};
-      return;
-    endif
-  endfor
 endfunction
 
 ## The outputs of the last two results lent to the caller, kept unchanged

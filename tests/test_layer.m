@@ -25,6 +25,11 @@ cases = {
   'real and complex scalars, as cells', @(x) x + (x > 150) * 1i, {num2cell(1:300)}, {'UniformOutput', false};
   'classes that differ between items', @(x) merge(x > 150, int8(x), x), {num2cell(1:300)}, {};
   'sparse scalars', @(x) sparse(x), {num2cell(1:300)}, {};
+  'arguments of two classes, many to a message', @(a, b) [class(a) class(b) sprintf('%d', a + b)], ...
+    {num2cell(int8(1:300)), num2cell(true(1, 300))}, {'UniformOutput', false};
+  'arguments whose class changes from item to item', @(a) class(a), {[num2cell(1:150), num2cell(int8(1:150))]}, {'UniformOutput', false};
+  'complex and sparse arguments among real ones', @(a) [class(a) num2str(isreal(a)) num2str(issparse(a))], ...
+    {[num2cell(1:100), {1i, sparse(2)}, num2cell(single(1:100))]}, {'UniformOutput', false};
 };
 for k = 1:rows(cases)
   [label, fun, inputs, extra] = cases{k, :};

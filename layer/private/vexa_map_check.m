@@ -18,25 +18,13 @@ function why = vexa_map_check (m, call, n, nout, held, w, src)
     why = sprintf ("from t%x naming items outside 1 to %d", src, n);
   elseif (! all (vexa_in (m.ids, held{w})) || any (diff (sort (m.ids(:))) == 0))
     why = sprintf ("from t%x for items it does not hold (done, or never sent to it)", src);
-  elseif (! ((isfield (m, "scalars") && valid_scalars (m.scalars, numel (m.ids), nout) && ! isfield (m, "lent")) ...
+  elseif (! ((isfield (m, "scalars") && vexa_scalar_columns ("valid", m.scalars, numel (m.ids), nout) && ! isfield (m, "lent")) ...
               || (! isfield (m, "scalars") && iscell (m.out) && isequal (size (m.out), [numel(m.ids), nout]))) ...
              || ! (iscell (m.err) && numel (m.err) == numel (m.ids) ...
              && all (cellfun (@valid_error, m.err(! cellfun ("isempty", m.err)))) ...
              && (ischar (m.txt) || isempty (m.txt))))
     why = sprintf ("from t%x with outputs or errors not in the form the workers send", src);
   endif
-endfunction
-
-## Outputs sent as an array a column (scalars of one class each): N real,
-## full elements of a built-in class in each of NOUT columns.
-function ok = valid_scalars (s, n, nout)
-  ok = iscell (s) && numel (s) == nout;
-  for j = 1:nout
-    if (! ok), break; endif
-    x = s{j};
-    ok = (isnumeric (x) || islogical (x) || ischar (x)) && ! isobject (x) && isreal (x) && ! issparse (x) ...
-         && numel (x) == n;
-  endfor
 endfunction
 
 function ok = valid_error (e)

@@ -55,6 +55,9 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
   shown = 0;
   bad = Inf;                             # the first item that failed
   former = [];                           # workers replaced in this call
+  ## Items whose arguments are all scalars of one class a column go with
+  ## them as one array a column.
+  scalar_args = vexa_scalar_columns ("of", args);
   taken = {};                            # results checked, their outputs not yet read
   waiting = false (n, 1);                # their items
   while (true)
@@ -65,6 +68,10 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
         [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes, left);
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed, "scalars", true);
+        if (! isempty (scalar_args))
+          task.args = cell (numel (ids), 0);
+          task.scalar_args = cellfun (@(col) col(ids), scalar_args, "UniformOutput", false);
+        endif
         [box, task] = vexa_ship ("for", box, task, workers(w));
         status = -1;
         local = vexa (406, workers(w)) == here;
@@ -123,8 +130,8 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
         continue;
       endif
       if (isfield (m, "scalars"))
+        out(ids, :) = vexa_scalar_columns ("cells", m.scalars);
         for j = 1:nout
-          out(ids, j) = num2cell (m.scalars{j}(:));
           if (! isempty (flat))
             if (isempty (flat{j})), flat{j} = m.scalars{j}([]); endif
             if (strcmp (class (flat{j}), class (m.scalars{j})))

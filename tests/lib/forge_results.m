@@ -6,11 +6,17 @@ function y = forge_results(x)
   bad = {struct('call', m.call, 'ids', 1e9, 'out', {{1}}, 'err', {{[]}}, 'txt', ''), ...
          struct('call', m.call, 'ids', -3, 'out', {{1}}, 'err', {{[]}}, 'txt', ''), ...
          struct('call', m.call, 'ids', m.ids, 'out', {{1}}, 'err', {{'not a struct'}}, 'txt', ''), ...
-         struct('call', m.call, 'ids', 1:1e6, 'out', {{}}, 'err', {{}}, 'txt', ''), 42};
+         struct('call', m.call, 'ids', 1:1e6, 'out', {{}}, 'err', {{}}, 'txt', ''), 42, ...
+         scalars_as(m, {ones(numel(m.ids) + 1, 1)}), scalars_as(m, {num2cell(m.ids(:))}), ...
+         scalars_as(m, {complex(m.ids(:), 1)}), scalars_as(m, {m.ids(:), m.ids(:)})};
   tag = 7103;
   if isfield(m, 'reply'), tag = m.reply; end  % a future's results have their own tag
   for k = 1:numel(bad)
     vexa(2000, vexa(401), tag, bad{k});
   end
   y = 10 * x;
+end
+
+function r = scalars_as(m, scalars)
+  r = struct('call', m.call, 'ids', m.ids, 'out', {cell(0, 1)}, 'scalars', {scalars}, 'err', {cell(numel(m.ids), 1)}, 'txt', '');
 end
