@@ -29,10 +29,12 @@ function [value, src, tag] = vexa_recv (varargin)
   else
     [value, status, src, tag] = vexa (2005, varargin{:});
   endif
-  if (status == 3)                      # a multicast its receivers hand on (vexa_mcast's Relay)
-    [value, src, tag] = relayed (value, varargin{:});
-  elseif (status != 0)
-    [value, src, tag] = closer_look (status, varargin{:});
+  if (status != 0)
+    if (status == 3)                    # a multicast its receivers hand on (vexa_mcast's Relay)
+      [value, src, tag] = relayed (value, varargin{:});
+    else
+      [value, src, tag] = closer_look (status, varargin{:});
+    endif
   endif
 endfunction
 
