@@ -55,7 +55,7 @@ function vexa_mcast (tids, tag, value, varargin)
         encoding = vexa_names ("encoding", varargin{k + 1});
       case "relay"
         relay = varargin{k + 1};
-        if (! ((islogical (relay) || isnumeric (relay)) && isscalar (relay) && isreal (relay)))
+        if (! ((islogical (relay) || isnumeric (relay)) && isscalar (relay) && isreal (relay) && ! isnan (relay)))
           error ("vexa:badArgument", "vexa_mcast: Relay must be true or false");
         endif
         relay = logical (relay);

@@ -231,6 +231,7 @@ bad_calls = {
   'vexa_mcast without a value', @() vexa_mcast(me, 5);
   'vexa_mcast, an unknown option', @() vexa_mcast(me, 5, 1, 'Relays', true);
   'vexa_mcast, Relay as text', @() vexa_mcast(me, 5, 1, 'Relay', 'yes');
+  'vexa_mcast, Relay NaN', @() vexa_mcast(me, 5, 1, 'Relay', NaN);
   'vexa_mcast, an option without its value', @() vexa_mcast(me, 5, 1, 'Relay');
   'vexa_notify without task ids', @() vexa_notify('TaskExit', 5);
   'vexa_mbox_put without a value', @() vexa_mbox_put('box');
