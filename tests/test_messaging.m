@@ -81,7 +81,9 @@ for encoding = {'default', 'raw', 'inplace'}
         ['and nothing more arrives anywhere: ' encoding{1}]);
 end
 ask(w(4), take);
+state = rand('state');
 vexa_mcast(w, 7, x, 'Relay', true);
+check(isequal(rand('state'), state), 'vexa_mcast with Relay leaves the caller''s random numbers as they were');
 vexa(304, w(1));                       % never takes it, then gone
 check(strcmp(answer(w(4)), 'vexa:relayFailed'), 'a task whose task above in the tree is gone: vexa:relayFailed');
 w(1) = spawn_workers('serve', 1);
