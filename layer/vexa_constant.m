@@ -25,7 +25,7 @@ function C = vexa_constant (value)
   persistent made;
   if (isempty (made)), made = 0; endif
   made += 1;
-  id = sprintf ("%d.%d.%d", getpid (), made, vexa_random_key ());
+  id = sprintf ("%d.%d.%d", getpid (), made, vexa_new_key ());
   ## The guard is shared by every copy: when the last goes, the workers free
   ## the value. It stays here; the workers get the id and the value.
   C = struct ("Value", {value}, "VexaConstant", id, "VexaGuard", vexa_constant_guard (id));

@@ -45,7 +45,7 @@ function r = vexa_spmd (fun, n, varargin)
   [workers, narch] = vexa_pool ("get", n, {});
   block = vexa (110);                      # the ranks' own message space
   freed = onCleanup (@() vexa (113, block));
-  key = vexa_random_key ();
+  key = vexa_new_key ();
   me = vexa (400);
   encoding = merge (narch == 1, 2, 0);     # in place where every host is of one architecture
   box = vexa_ship ("open", [], fun, 0, files);

@@ -63,6 +63,14 @@ want = cellfun(g, num2cell(1:40), num2cell([0.5 * ones(1, 10), zeros(1, 30)]));
 check(same(vexa_cellfun(g, num2cell(1:40), num2cell([0.5 * ones(1, 10), zeros(1, 30)]), opts{:}, 'ChunkSize', 10), want), ...
       'scalar outputs whose class changes from item to item: the first item''s class, as cellfun gives it');
 
+% A map, a future, a block and a constant leave the caller's random numbers
+% as they were, as cellfun does.
+rand('state', 7); want = rand(1, 3);
+rand('state', 7);
+vexa_cellfun(@(x) x, {1, 2}, opts{:}); vexa_fetch(vexa_parfeval(@(x) x, 1, 3)); vexa_spmd(@() 1, 2);
+vexa_constant(1);
+check(isequal(rand(1, 3), want), 'the maps, futures, blocks and constants leave the caller''s random numbers alone');
+
 % Errors reach the caller with their message and identifier; the rules of
 % UniformOutput are cellfun's.
 err = [];

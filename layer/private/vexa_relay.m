@@ -25,7 +25,7 @@ function value = vexa_relay (op, varargin)
       ## receiver j the FANOUT after j * FANOUT.
       parent = zeros (1, n);
       parent(FANOUT + 1:end) = floor (((FANOUT + 1:n) - 1) / FANOUT);
-      key = next_key ();
+      key = vexa_new_key ();
       ctx = own_context ();
       header = struct ("key", key, "context", ctx, "encoding", encoding, "tids", tids, "parent", parent);
       vexa_check (vexa (2000, tids, tag, header, RELAYED_NAME), "multicasting", "vexa:sendFailed");
@@ -58,14 +58,6 @@ function value = vexa_relay (op, varargin)
       endif
       value = body.value;
   endswitch
-endfunction
-
-## A key for each multicast of this task: a count (the random draws are the
-## caller's own), from where the clock stands when it starts.
-function key = next_key ()
-  persistent last = mod (floor (time () * 1000), 2^30);
-  last = mod (last + 1, 2^31 - 1);
-  key = last;
 endfunction
 
 ## This task's context for the values it relays, made once for this task id.
