@@ -64,9 +64,9 @@ endfunction
 function ctx = own_context ()
   persistent owner = 0 made = 0;
   if (owner != vexa (400))
-    owner = vexa (400);
     made = vexa (110);
     vexa_check (min (made, 0), "making a context for a relayed multicast (110)", "vexa:sendFailed");
+    owner = vexa (400);                 # once one is made
   endif
   ctx = made;
 endfunction
