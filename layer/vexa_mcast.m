@@ -67,14 +67,15 @@ function vexa_mcast (tids, tag, value, varargin)
     value = vexa_constants ("unguard", value);   # a constant goes as its value and id
   endif
   tids = tids(:)';
-  if (relay && sizeof (value) >= DIRECT_FROM)
+  large = sizeof (value) >= DIRECT_FROM;
+  if (relay && large)
     tids = unique (tids(tids != vexa (400)), "stable");
     if (numel (tids) > RELAY_ABOVE)
       vexa_relay ("send", tids, tag, value, encoding);
       return;
     endif
   endif
-  if (numel (tids) < 2 || sizeof (value) < DIRECT_FROM || vexa (200, ROUTE) != DIRECT)
+  if (numel (tids) < 2 || ! large || vexa (200, ROUTE) != DIRECT)
     vexa_check (vexa (2000, tids, tag, value, "", encoding), "multicasting", "vexa:sendFailed");
     return;
   endif

@@ -148,7 +148,9 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
       endif
       err(ids) = m.err(:);
       done(ids) = true;
-      bad = first_failed (m, ids, bad);
+      if (isfield (m, "lent"))
+        bad = first_failed (m, ids, bad);   # the others counted as they came
+      endif
       if (! isempty (m.txt))
         fputs (stdout, m.txt);
       endif

@@ -74,8 +74,7 @@ endfunction
 ## BODY sent to TIDS in context CTX (one multicast), the caller's context
 ## back after; a failure raised unless RAISE is false (then its status).
 function status = send_in (ctx, tids, tag, body, encoding, raise = true)
-  mine = vexa (111);
-  vexa (112, ctx);
+  mine = vexa (112, ctx);                # the context it replaces
   unwind_protect
     status = vexa (2000, tids, tag, body, "", encoding);
   unwind_protect_cleanup
@@ -102,8 +101,7 @@ endfunction
 function body = take (header, from, tag, timeout, src)
   WAIT_SLICE = 1;                       # seconds between looks at FROM
   started = tic ();
-  mine = vexa (111);
-  vexa (112, header.context);
+  mine = vexa (112, header.context);     # the context it replaces
   unwind_protect
     while (true)
       wait = WAIT_SLICE;
