@@ -31,20 +31,30 @@ up() {
         ip -n "$ns" addr add "10.200.0.$i/24" dev eth0
         ip -n "$ns" link set eth0 up
         ip -n "$ns" link set lo up
-        # The holder keeps the host's own host name and /tmp alive; the
+        # The holder keeps the host's own host name, /tmp and home alive; the
         # machine's /tmp stays reachable under DIR/oldtmpN for the kept paths.
+        # An empty home of its own, as a node of a cluster has: a login then
+        # reads none of this machine's shell start-up files (which can take
+        # a tenth of a second each, and the bed's hosts share its cores).
+        # The home is left shared when the bed or a kept path lies in it.
         mkdir -p "$dir/oldtmp$i"
         ip netns exec "$ns" unshare --uts --mount --propagation private /bin/sh -c '
             set -e
-            hostname "$1"; dir=$2; old=$3; shift 3
+            hostname "$1"; dir=$2; old=$3; home=$4; shift 4
             mount --bind /tmp "$old"
             mount -t tmpfs tmpfs /tmp
             for p in "$@"; do
                 case "$p" in /tmp/*) mkdir -p "$p"; mount --bind "$old/${p#/tmp/}" "$p" ;; esac
             done
+            own_home=$home
+            for p in "$dir" "$@"; do
+                case "$p/" in "$home"/*) own_home="" ;; esac
+            done
+            case "$home" in /|/tmp|/tmp/*|"") own_home="" ;; esac
+            [ -n "$own_home" ] && [ -d "$own_home" ] && mount -t tmpfs -o mode=0700 tmpfs "$own_home"
             mount --bind "$dir/hosts" /etc/hosts
             echo $$ > "$dir/$(hostname).pid"
-            exec sleep infinity' holder "vxh$i" "$dir" "$dir/oldtmp$i" $keep \
+            exec sleep infinity' holder "vxh$i" "$dir" "$dir/oldtmp$i" "${HOME:-}" $keep \
             </dev/null >/dev/null 2>&1 &
     done
     for i in $(seq "$n"); do
