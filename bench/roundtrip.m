@@ -86,18 +86,17 @@ for frag = [0 65536]
         row(sprintf('array, %g doubles (706/707)%s', count, fragtxt), ename, route, v, c);
         if count == 1 || count == 1e6
           vexa(2000, tid, 130 + enc, []);
-          times = zeros(1, reps + 1);
+          % The named functions over the same trip, against the codes under
+          % them: a trip of each in turn, so that both see the same machine.
+          times = zeros(2, reps + 1);
           for r = 1:reps + 1
-            t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); got = vexa(2001, tid, 2); times(r) = toc(t) * 1000;
-          end
-          fused = [median(times(2:end)) min(times(2:end))];
-          row(sprintf('array, %g doubles (2000/2001)%s', count, fragtxt), ename, route, fused, c);
-          % The named functions over the same trip, against the codes under them.
-          for r = 1:reps + 1
-            t = tic; vexa_send(tid, 130 + enc, x, 'Encoding', ename); got = vexa_recv(tid, 2); times(r) = toc(t) * 1000;
+            t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); got = vexa(2001, tid, 2); times(1, r) = toc(t) * 1000;
+            t = tic; vexa_send(tid, 130 + enc, x, 'Encoding', ename); got = vexa_recv(tid, 2); times(2, r) = toc(t) * 1000;
           end
           vexa(2000, tid, 998, []);
-          named = [median(times(2:end)) min(times(2:end))];
+          fused = [median(times(1, 2:end)) min(times(1, 2:end))];
+          row(sprintf('array, %g doubles (2000/2001)%s', count, fragtxt), ename, route, fused, c);
+          named = [median(times(2, 2:end)) min(times(2, 2:end))];
           printf('%-40s %-9s %-7s %9.3f %9.3f %9s %9s %6.2f (to 2000/2001%s)\n', ...
                  sprintf('named, %g doubles (vexa_send/vexa_recv)%s', count, fragtxt), ename, route, named(1), named(2), '-', '-', ...
                  named(1) / fused(1), merge(count == 1, '; goal 1.2', ''));

@@ -20,39 +20,33 @@
 ## @seealso{vexa_send, vexa_probe}
 ## @end deftypefn
 
-function [value, src, tag] = vexa_recv (varargin)
+function [value, src, tag] = vexa_recv (tid = -1, msgtag = -1, timeout = [])
   ## The usual call goes whole to the gateway, which checks it and receives,
   ## or gives it back untouched (status 2): each statement here is part of
-  ## every message's cost.
-  if (nargout < 2)                      # the gateway makes only the outputs asked for
-    [value, status] = vexa (2005, varargin{:});
-  else
-    [value, status, src, tag] = vexa (2005, varargin{:});
-  endif
+  ## every message's cost. The arguments are named, as a varargin passed on
+  ## costs a third of the call; the gateway takes an empty TIMEOUT, the
+  ## default, for ever.
+  [value, status, src, tag] = vexa (2005, tid, msgtag, timeout);
   if (status != 0)
+    if (isempty (timeout))
+      timeout = Inf;
+    endif
     if (status == 3)                    # a multicast its receivers hand on (vexa_mcast's Relay)
-      [value, src, tag] = relayed (value, varargin{:});
+      [value, src, tag] = relayed (value, timeout);
     else
-      [value, src, tag] = closer_look (status, varargin{:});
+      [value, src, tag] = closer_look (status, tid, msgtag, timeout);
     endif
   endif
 endfunction
 
 ## The value a relayed multicast's header (the message the gateway took)
 ## announces.
-function [value, src, tag] = relayed (header, tid, tag, timeout = Inf)
+function [value, src, tag] = relayed (header, timeout)
   [~, ~, tag, src] = vexa (606, vexa (603));
   value = vexa_relay ("follow", header, src, tag, timeout);
 endfunction
 
-function [value, src, tag] = closer_look (status, tid, tag, timeout, varargin)
-  if (nargin > 4)
-    error ("Octave:invalid-fun-call", "vexa_recv: function called with too many inputs");
-  endif
-  if (nargin < 2), tid = -1; endif
-  if (nargin < 3), tag = -1; endif
-  if (nargin < 4), timeout = Inf; endif
-  want = tag;
+function [value, src, tag] = closer_look (status, tid, want, timeout)
   if (status == 2)
     vexa_message_ready ("vexa_recv");
     if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...

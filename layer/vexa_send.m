@@ -24,21 +24,24 @@
 ## @seealso{vexa_recv, vexa_mcast}
 ## @end deftypefn
 
-function vexa_send (varargin)
+function vexa_send (tid = [], tag = [], value = {}, option = [], encoding = [])
   ## The usual call goes whole to the gateway, which checks it and sends it,
   ## or gives it back untouched (status 2): each statement here is part of
-  ## every message's cost.
-  if ((status = vexa (2004, varargin{:})) != 0)
-    closer_look (status, varargin{:});
+  ## every message's cost. The arguments are named, as a varargin passed on
+  ## costs a third of the call; the gateway takes the defaults (no task, no
+  ## tag, a cell, no option) for what they are.
+  if ((status = vexa (2004, tid, tag, value, option, encoding)) != 0)
+    closer_look (status, nargin, tid, tag, value, {option, encoding}(1:max (0, nargin - 3)));
   endif
 endfunction
 
-function closer_look (status, tid, tag, value, varargin)
-  if (status < 0 && nargin > 1)         # the gateway sent, and the library failed
+## GIVEN of the arguments were given, OPTS the options among them.
+function closer_look (status, given, tid, tag, value, opts)
+  if (status < 0)                       # the gateway sent, and the library failed
     vexa_check (status, sprintf ("sending to t%x", tid), "vexa:sendFailed");
   endif
   vexa_message_ready ("vexa_send");
-  if (nargin < 4)
+  if (given < 3)
     error ("vexa:badArgument", "vexa_send: call it as vexa_send (TID, TAG, VALUE[, \"Encoding\", ENCODING])");
   endif
   if (! (isnumeric (tid) && isscalar (tid) && isreal (tid) && tid == fix (tid) ...
@@ -49,8 +52,8 @@ function closer_look (status, tid, tag, value, varargin)
     endif
   endif
   encoding = 0;
-  if (nargin > 4)
-    encoding = encoding_option (varargin);
+  if (! isempty (opts))
+    encoding = encoding_option (opts);
   endif
   if (isstruct (value) || iscell (value))
     value = vexa_constants ("unguard", value);   # a constant goes as its value and id

@@ -65,11 +65,18 @@ static bool textIs(const mxArray* a, char* buffer)
     return mxIsChar(a) && mxGetM(a) == 1 && mxGetString(a, buffer, OPTION_TEXT) == 0;
 }
 
-// No option (the default encoding), or 'Encoding' with a known name or a number.
+// An argument the named function left at its default: an empty double.
+static bool leftOut(const mxArray* a)
+{
+    return mxIsDouble(a) && mxGetNumberOfElements(a) == 0;
+}
+
+// No option (the default encoding; given as two left out), or 'Encoding'
+// with a known name or a number.
 static bool plainEncoding(int nrhs, const mxArray* prhs[], int* encoding)
 {
     *encoding = PvmDataDefault;
-    if (nrhs == 0)
+    if (nrhs == 0 || (nrhs == 2 && leftOut(prhs[0]) && leftOut(prhs[1])))
         return true;
     char text[OPTION_TEXT];
     if (nrhs != 2 || !textIs(prhs[0], text) || strcasecmp(text, "Encoding") != 0)
@@ -92,9 +99,9 @@ static bool plainEncoding(int nrhs, const mxArray* prhs[], int* encoding)
 }
 
 // status = vexa(2004, tid, tag, value[, "Encoding", encoding]): vexa_send's
-// call, whatever it was. Sent as 2000 sends it when it is plain: one task id,
-// a value that is no cell or structure (those may hold constants, which
-// travel otherwise).
+// call, whatever it was ([], [] for no option). Sent as 2000 sends it when it
+// is plain: one task id, a value that is no cell or structure (those may hold
+// constants, which travel otherwise).
 // Status 0, a negative status, or LOOK_CLOSER (nothing sent).
 VEXA_OP(vexax_send_checked)
 {
@@ -109,7 +116,7 @@ VEXA_OP(vexax_send_checked)
 
 // [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's
 // call (any task, any tag, for ever by default). Received as 2001 receives
-// when it is plain: whole numbers, seconds 0 or more (Inf: for ever). Status
+// when it is plain: whole numbers, seconds 0 or more (Inf or []: for ever). Status
 // 0, 1 when no message came in time, a negative status, LOOK_CLOSER
 // (nothing received), or RELAYED (the first message of a multicast its
 // receivers hand on, for vexa_recv to follow).
@@ -119,7 +126,7 @@ VEXA_OP(vexax_recv_checked)
     bool plain = plainlyReady() && nrhs <= 3 && (nrhs < 1 || wholeScalar(prhs[0], &tid))
                  && (nrhs < 2 || wholeScalar(prhs[1], &msgtag));
     double seconds = -1;
-    if (plain && nrhs == 3) {
+    if (plain && nrhs == 3 && !leftOut(prhs[2])) {
         plain = realDoubleScalar(prhs[2]) && *mxGetPr(prhs[2]) >= 0;  // NaN is not
         seconds = plain && !std::isinf(*mxGetPr(prhs[2])) ? *mxGetPr(prhs[2]) : -1;
     }

@@ -236,6 +236,11 @@ bad_calls = {
   'vexa_mcast, a tag of 2.5', @() vexa_mcast(me, 2.5, 1);
   'vexa_notify, HostAdd with a list', @() vexa_notify('HostAdd', 5, [1 2]);
   'vexa_send without a value', @() vexa_send(me, 5);
+  'vexa_send without anything', @() vexa_send();
+  'vexa_send, an unknown option', @() vexa_send(me, 5, 1, 'Encodings', 'raw');
+  'vexa_send, an option without its value', @() vexa_send(me, 5, 1, 'Encoding');
+  'vexa_send, an option left empty', @() vexa_send(me, 5, 1, [], 'raw');
+  'vexa_recv, a negative timeout', @() vexa_recv(-1, 5, -1);
   'vexa_mcast without a value', @() vexa_mcast(me, 5);
   'vexa_mcast, an unknown option', @() vexa_mcast(me, 5, 1, 'Relays', true);
   'vexa_mcast, Relay as text', @() vexa_mcast(me, 5, 1, 'Relay', 'yes');
@@ -254,6 +259,20 @@ for k = 1:rows(bad_calls)
   check(~isempty(err) && strcmp(err.identifier, 'vexa:badArgument'), [bad_calls{k, 1} ': vexa:badArgument']);
 end
 check(~vexa_probe(-1, -1), 'nothing was sent by the refused calls');
+err = [];
+try, vexa_send(me, 5, 1, 'Encoding', 'zip'); catch err, end
+check(~isempty(err) && strcmp(err.identifier, 'vexa:badName'), 'vexa_send, an unknown encoding: vexa:badName');
+too_many = {@() vexa_send(me, 5, 1, 'Encoding', 'raw', 2), @() vexa_recv(-1, 5, 1, 2)};
+for k = 1:numel(too_many)
+  err = [];
+  try, too_many{k}(); catch err, end
+  check(~isempty(err) && strcmp(err.identifier, 'Octave:invalid-fun-call') && ~isempty(strfind(err.message, 'too many inputs')), ...
+        sprintf('%s with too many inputs: Octave''s error', {'vexa_send', 'vexa_recv'}{k}));
+end
+check(~vexa_probe(-1, -1), 'nothing was sent by the calls with too many inputs');
+vexa_send(me, 5, 'raw text', 'Encoding', 'raw');
+[v, src, tag] = vexa_recv(me, 5, []);
+check(strcmp(v, 'raw text') && src == me && tag == 5, 'vexa_send with an encoding; vexa_recv with an empty timeout waits as by default');
 h = vexa_hosts();
 check(numel(h) == 1 && strcmp(h.arch, 'LINUX64') && h.tid > 0, 'vexa_hosts: one struct per host');
 t = vexa_tasks();

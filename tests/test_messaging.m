@@ -236,6 +236,7 @@ sends = {   % inputs after 2004, the status, what arrives (tag 21)
   {me, 21, int8([1 2]), 'Encoding', 'raw'}, 0, int8([1 2]);
   {me, 21, 'x', 'encoding', 'IN PLACE'}, 0, 'x';
   {me, 21, 7, 'Encoding', 2}, 0, 7;
+  {me, 21, 8, [], []}, 0, 8;          % vexa_send's defaults: no option
   {me, 21, {1}}, 2, [];
   {me, 21, struct('a', 1)}, 2, [];
   {[me me], 21, 1}, 2, [];
@@ -245,6 +246,9 @@ sends = {   % inputs after 2004, the status, what arrives (tag 21)
   {me, 21, 1, 'Encoding'}, 2, [];
   {me, 21, 1, 'Encoding', 'zip'}, 2, [];
   {me, 21, 1, 'Route', 'raw'}, 2, [];
+  {me, 21, 1, [], 'raw'}, 2, [];
+  {me, 21, 1, 'Encoding', []}, 2, [];
+  {me, 21, 1, {}, []}, 2, [];
   {me, 21}, 2, [];
   {}, 2, [];
 };
@@ -295,6 +299,9 @@ for k = 1:rows(receives)
 end
 [got, us, src, tag] = vexa(2005, -1, 22, Inf);
 check(us == 0 && strcmp(got, 'kept') && src == me && tag == 22, '2005 with seconds Inf takes the message waiting');
+vexa(2000, me, 22, 'kept too');
+[got, us, src, tag] = vexa(2005, -1, 22, []);
+check(us == 0 && strcmp(got, 'kept too') && src == me && tag == 22, '2005 with seconds [] (vexa_recv''s default) takes it too');
 vexa(2000, me, 22, 3);
 [got, us] = vexa(2005);
 check(us == 0 && got == 3, '2005 without inputs: any task, any tag');
