@@ -27,7 +27,7 @@ function [value, src, tag] = vexa_recv (tid = -1, msgtag = -1, timeout = [])
   ## costs a third of the call; the gateway takes an empty TIMEOUT, the
   ## default, for ever.
   [value, status, src, tag] = vexa (2005, tid, msgtag, timeout);
-  if (status != 0)
+  if (status)
     if (isempty (timeout))
       timeout = Inf;
     endif

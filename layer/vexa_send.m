@@ -30,7 +30,7 @@ function vexa_send (tid = [], tag = [], value = {}, option = [], encoding = [])
   ## every message's cost. The arguments are named, as a varargin passed on
   ## costs a third of the call; the gateway takes the defaults (no task, no
   ## tag, a cell, no option) for what they are.
-  if ((status = vexa (2004, tid, tag, value, option, encoding)) != 0)
+  if ((status = vexa (2004, tid, tag, value, option, encoding)))
     closer_look (status, nargin, tid, tag, value, {option, encoding}(1:max (0, nargin - 3)));
   endif
 endfunction
