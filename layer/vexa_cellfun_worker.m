@@ -173,6 +173,11 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   if (isfield (m, "encoding")), encoding = m.encoding; endif
   txt = [txt{:}];
   result = struct ("call", m.call, "ids", ids, "out", {out}, "err", {err}, "txt", txt, "took", took);
+  if (isfield (m, "scalars") && all (cellfun ("isempty", err)))
+    ## A map's caller takes no errors as an empty cell: a cell of empty
+    ## ones costs about a microsecond an item to send and to take apart.
+    result.err = {};
+  endif
   if (isfield (m, "reply"))
     RESULT = m.reply;                     # a future's result has a tag of its own
   endif

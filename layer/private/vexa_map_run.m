@@ -146,7 +146,11 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
         out(ids, :) = m.out;
         flat = {};
       endif
-      err(ids) = m.err(:);
+      if (isempty (m.err))                # none failed
+        err(ids) = {[]};
+      else
+        err(ids) = m.err(:);
+      endif
       done(ids) = true;
       if (isfield (m, "lent"))
         bad = first_failed (m, ids, bad);   # the others counted as they came
@@ -174,7 +178,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
       if (isempty (w) && ismember (srcs(r), former))
         continue;                           # a worker replaced in this call, finishing late
       endif
-      why = vexa_map_check (m, call, n, nout, held, w, srcs(r));
+      why = vexa_map_check (m, call, n, nout, held, w, srcs(r), true);
       if (! isempty (why))
         if (! strcmp (why, "earlier call"))
           warning ("vexa:strayMessage", "vexa_cellfun: a result %s was dropped", why);
@@ -274,5 +278,7 @@ endfunction
 
 ## BAD, or the first of the items IDS whose result M holds an error.
 function bad = first_failed (m, ids, bad)
-  bad = min ([bad; ids(! cellfun ("isempty", m.err(:)'))(:)]);
+  if (! isempty (m.err))
+    bad = min ([bad; ids(! cellfun ("isempty", m.err(:)'))(:)]);
+  endif
 endfunction
