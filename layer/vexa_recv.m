@@ -5,12 +5,12 @@
 ## Receive one Octave value sent with @code{vexa_send} (or 706/2000).
 ##
 ## @var{tid} and @var{tag} select the message (-1, the default, takes any);
-## @var{timeout} is in seconds (default: wait for ever; Ctrl-C ends the
-## wait). No message in time raises @code{vexa:timeout}; a message that is
-## not a value raises @code{vexa:badMessage}. A value multicast with
-## @code{vexa_mcast}'s @code{"Relay"} comes from the task above this one in
-## its tree, and is handed on to those below before it is returned; the
-## source given is still the sender.
+## @var{timeout} is in seconds (by default, or when empty, wait for ever;
+## Ctrl-C ends the wait). No message in time raises @code{vexa:timeout}; a
+## message that is not a value raises @code{vexa:badMessage}. A value
+## multicast with @code{vexa_mcast}'s @code{"Relay"} comes from the task
+## above this one in its tree, and is handed on to those below before it is
+## returned; the source given is still the sender.
 ##
 ## @example
 ## @group
