@@ -116,8 +116,8 @@ VEXA_OP(vexax_send_checked)
 
 // [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's
 // call (any task, any tag, for ever by default). Received as 2001 receives
-// when it is plain: whole numbers, seconds 0 or more (Inf or []: for ever). Status
-// 0, 1 when no message came in time, a negative status, LOOK_CLOSER
+// when it is plain: whole numbers, seconds 0 or more (Inf or []: for ever).
+// Status 0, 1 when no message came in time, a negative status, LOOK_CLOSER
 // (nothing received), or RELAYED (the first message of a multicast its
 // receivers hand on, for vexa_recv to follow).
 VEXA_OP(vexax_recv_checked)
