@@ -3,8 +3,9 @@
 % vexa_spawn, and the pool's first call with a worker on every host (which
 % first asks, over the remote shell, which hosts have a daemon); and
 % vexa_mcast of 1e5 doubles to a task on every host, over the default route,
-% handed on by the tasks (Relay) and with direct routes chosen, beside code 806 (the library's multicast,
-% which the daemons hand on). Medians of 5 after one.
+% handed on by the tasks (Relay) and with direct routes chosen, beside code
+% 806 (the library's multicast, which the daemons hand on). Medians of 5
+% after one.
 1;
 function lib_mcast(tids, x)
   vexa(600, 0); vexa(706, x, ''); vexa(806, tids, 1);
