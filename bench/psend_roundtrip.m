@@ -2,7 +2,7 @@
 % comparison (run by run_bench.sh as an unprivileged user: its server refuses root).
 pkg load parallel
 server = '/usr/libexec/octave-pserver';
-system(sprintf('%s --octave-binary=%s --no-auth', server, fullfile(OCTAVE_HOME(), 'bin', 'octave-cli')));
+system(sprintf('%s --octave-binary=%s --no-auth >/dev/null 2>&1', server, fullfile(OCTAVE_HOME(), 'bin', 'octave-cli')));
 pause(1);
 conns = pconnect({'localhost'}, struct('use_tls', false));
 reval('while true, x = precv(sockets(1)); psend(x, sockets(1)); end', conns(2));

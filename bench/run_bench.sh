@@ -8,6 +8,7 @@ set -u
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export VEXA_BUILD_DIR="$build" VEXA_MEX_DIR="$build/mex"
+export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
 export PVM_VMID="vexa_bench_$$"
 if [ "${2:-}" = hosts ]; then
     n=${3:-64}
