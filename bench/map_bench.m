@@ -7,6 +7,20 @@ addpath(fullfile(getenv('VEXA_BUILD_DIR'), 'mex'), fullfile(fileparts(here), 'ex
 have_parallel = ~isempty(pkg('list', 'parallel'));
 if have_parallel, pkg load parallel; end
 vexa_start();
+% Every timed call's results are held against cellfun's: a figure for a wrong result is no figure.
+function same(what, got, want)
+  persistent differing;
+  if isempty(differing), differing = {}; end
+  if strcmp(what, 'report')
+    if isempty(differing)
+      printf('results: every timed vexa_cellfun call gave exactly cellfun''s\n');
+    else
+      printf('results: DIFFERENT from cellfun''s in %s\n', strjoin(unique(differing), ', '));
+    end
+  elseif ~isequal(got, want)
+    differing{end + 1} = what;
+  end
+end
 nw = 4;
 sets = arrayfun(@(b) struct('id', 1, 'beta', b, 'gamma', 0.1, 'days', 160, 'dt', 0.02, 'fail', false, 'die', false), ...
                 linspace(0.2, 0.6, 6), 'UniformOutput', false);
@@ -19,7 +33,7 @@ jobs = {
 printf('%-30s %10s %12s %14s %14s\n', 'what (s)', 'cellfun', 'parcellfun', 'vexa, first', 'vexa, warm');
 for j = 1:rows(jobs)
   [what, fun, args] = jobs{j, :};
-  t = tic; cellfun(fun, args{:}, 'UniformOutput', false); serial = toc(t);
+  t = tic; want = cellfun(fun, args{:}, 'UniformOutput', false); serial = toc(t);
   par = NaN;
   if have_parallel
     for r = 1:3
@@ -28,9 +42,11 @@ for j = 1:rows(jobs)
     par = median(runs);
   end
   vexa_pool_close();
-  t = tic; vexa_cellfun(fun, args{:}, 'UniformOutput', false, 'Workers', nw); first = toc(t);
+  t = tic; got = vexa_cellfun(fun, args{:}, 'UniformOutput', false, 'Workers', nw); first = toc(t);
+  same(what, got, want); clear got;
   for r = 1:3
-    t = tic; vexa_cellfun(fun, args{:}, 'UniformOutput', false, 'Workers', nw); runs(r) = toc(t);
+    t = tic; got = vexa_cellfun(fun, args{:}, 'UniformOutput', false, 'Workers', nw); runs(r) = toc(t);
+    same(what, got, want); clear got;
   end
   printf('%-30s %10.2f %12.2f %14.2f %14.2f\n', what, serial, par, first, median(runs));
 end
@@ -39,25 +55,32 @@ vexa_pool_close();
 % The layer's goals, each a ratio against its peer in the same run.
 if have_parallel
   c = num2cell(1:20000);
-  t = tic; cellfun(@(x) x * 2, c); serial = toc(t);
+  t = tic; want = cellfun(@(x) x * 2, c); serial = toc(t);
   vexa_cellfun(@(x) x, num2cell(1:100), 'Workers', 14);
-  for r = 1:3, t = tic; vexa_cellfun(@(x) x * 2, c, 'Workers', 14); v(r) = toc(t); end
+  for r = 1:3, t = tic; got = vexa_cellfun(@(x) x * 2, c, 'Workers', 14); v(r) = toc(t); same('tiny items', got, want); end
   for r = 1:3, t = tic; parcellfun(14, @(x) x * 2, c, 'ChunksPerProc', 8, 'VerboseLevel', 0); p(r) = toc(t); end
   printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5), cellfun %.3f s (ratio %.2f, goal 2)\n', ...
          '20000 tiny items, 14 workers, pool up:', median(v), median(p), median(v) / median(p), serial, median(v) / serial);
   A = rand(4e6, 1);
   f = @(k) sum(A(k:1000:end));
   vexa_cellfun(f, num2cell(1:4), 'Workers', 4);
-  for r = 1:3, t = tic; vexa_cellfun(f, num2cell(1:64), 'Workers', 4); v(r) = toc(t); end
+  want = cellfun(f, num2cell(1:64));
+  for r = 1:3, t = tic; got = vexa_cellfun(f, num2cell(1:64), 'Workers', 4); v(r) = toc(t); same('closure', got, want); end
   for r = 1:3, t = tic; parcellfun(4, f, num2cell(1:64), 'VerboseLevel', 0); p(r) = toc(t); end
   printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5)\n', 'a closure over 32 MB, 64 items, 4 workers:', ...
          median(v), median(p), median(v) / median(p));
   B = arrayfun(@(k) rand(1000), 1:16, 'UniformOutput', false);
   vexa_pool_close();
-  t = tic; vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); first = toc(t);
-  for r = 1:3, t = tic; vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); v(r) = toc(t); end
+  want = cellfun(@(x) x + 1, B, 'UniformOutput', false);
+  t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); first = toc(t);
+  same('8 MB arrays', got, want); clear got;
+  for r = 1:3
+    t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); v(r) = toc(t);
+    same('8 MB arrays', got, want); clear got;
+  end
   for r = 1:3, t = tic; parcellfun(8, @(x) x + 1, B, 'UniformOutput', false, 'VerboseLevel', 0); p(r) = toc(t); end
   printf('%-44s first %.3f s, pool up %.3f s, parcellfun %.3f s (ratios %.2f, goal 0.75; %.2f, goal 0.2)\n', ...
          '16 arrays of 8 MB in and out, 8 workers:', first, median(v), median(p), first / median(p), median(v) / median(p));
   vexa_pool_close();
 end
+same('report');
