@@ -78,7 +78,7 @@ static constexpr CodeRow codeTable[] = {
     { 2002, "vexax_recv_arrays", vexax_recv_arrays, 3, 5, 3 },
     { 2003, "vexax_spawn_hosts", vexax_spawn_hosts, 4, 2 },
     { 2004, "vexax_send_checked", vexax_send_checked, 0, 1, 0 },
-    { 2005, "vexax_recv_checked", vexax_recv_checked, 0, 4, 0 },
+    { 2005, "vexax_recv_checked", vexax_recv_checked, 0, 3, 0 },
     { 2006, "vexax_recheck_files", vexax_recheck_files, 0, 0, 0 },
     { 2007, "vexax_end_with_parent", vexax_end_with_parent, 0, 1 },
     { 2008, "vexax_lend", vexax_lend, 1, 2, 0 },

@@ -25,16 +25,17 @@ function [value, src, tag] = vexa_recv (tid = -1, msgtag = -1, timeout = [])
   ## or gives it back untouched (status 2): each statement here is part of
   ## every message's cost. The arguments are named, as a varargin passed on
   ## costs a third of the call; the gateway takes an empty TIMEOUT, the
-  ## default, for ever.
-  [value, status, src, tag] = vexa (2005, tid, msgtag, timeout);
-  if (status)
+  ## default, for ever. Without a value the source is 0 and the tag the
+  ## status (an output less on every message).
+  [value, src, tag] = vexa (2005, tid, msgtag, timeout);
+  if (! src)
     if (isempty (timeout))
       timeout = Inf;
     endif
-    if (status == 3)                    # a multicast its receivers hand on (vexa_mcast's Relay)
+    if (tag == 3)                       # a multicast its receivers hand on (vexa_mcast's Relay)
       [value, src, tag] = relayed (value, timeout);
     else
-      [value, src, tag] = closer_look (status, tid, msgtag, timeout);
+      [value, src, tag] = closer_look (tag, tid, msgtag, timeout);
     endif
   endif
 endfunction

@@ -114,12 +114,23 @@ VEXA_OP(vexax_send_checked)
     setScalar(status, sendArray(&tid, 1, msgtag, prhs[2], "", encoding));
 }
 
-// [value, status, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's
-// call (any task, any tag, for ever by default). Received as 2001 receives
-// when it is plain: whole numbers, seconds 0 or more (Inf or []: for ever).
-// Status 0, 1 when no message came in time, a negative status, LOOK_CLOSER
-// (nothing received), or RELAYED (the first message of a multicast its
-// receivers hand on, for vexa_recv to follow).
+// [value, src, tag] = vexa(2005[, tid[, tag[, seconds]]]): vexa_recv's call
+// (any task, any tag, for ever by default). Received as 2001 receives when it
+// is plain: whole numbers, seconds 0 or more (Inf or []: for ever). A value
+// received comes with its sender and tag; otherwise the source is 0 and the
+// tag is the status: 1 when no message came in time, a negative status,
+// LOOK_CLOSER (nothing received), or RELAYED (the first message of a
+// multicast its receivers hand on, for vexa_recv to follow). The status
+// rides in the tag because every output costs the interpreter a value made
+// and assigned, on every message.
+static void receivedOrNot(mxArray* plhs[], int nlhs, int status, int src, int tag)
+{
+    if (nlhs > 1)
+        makeScalar(plhs, 1, status == 0 ? src : 0);
+    if (nlhs > 2)
+        makeScalar(plhs, 2, status == 0 ? tag : status);
+}
+
 VEXA_OP(vexax_recv_checked)
 {
     int tid = -1, msgtag = -1;
@@ -131,14 +142,10 @@ VEXA_OP(vexax_recv_checked)
         seconds = plain && !std::isinf(*mxGetPr(prhs[2])) ? *mxGetPr(prhs[2]) : -1;
     }
     if (!plain) {
-        makeScalar(plhs, 1, LOOK_CLOSER);
+        receivedOrNot(plhs, nlhs, LOOK_CLOSER, 0, 0);
         return;
     }
     struct timeval limit;
     ReceivedArray got = receiveArray(tid, msgtag, secondsLimit(seconds, &limit), &plhs[0], nullptr);
-    makeScalar(plhs, 1, got.relayed ? RELAYED : got.status);
-    if (nlhs > 2)
-        makeScalar(plhs, 2, got.src);
-    if (nlhs > 3)
-        makeScalar(plhs, 3, got.tag);
+    receivedOrNot(plhs, nlhs, got.relayed ? RELAYED : got.status, got.src, got.tag);
 }

@@ -281,6 +281,7 @@ for k = 1:numel(many)
 end
 check(all(ok), '2000 of a large cell or structure: the fragment size is the caller''s again, sent or not');
 vexa(2000, me, 22, 'kept'); all_here();
+% 2005 gives a value with its source and tag, or none with source 0 and the status as its tag.
 receives = {   % inputs after 2005 and the status; the message waits on if refused
   {-1, 22, NaN}, 2;
   {-1, 22, -1}, 2;
@@ -294,30 +295,30 @@ receives = {   % inputs after 2005 and the status; the message waits on if refus
 };
 for k = 1:rows(receives)
   [inputs, want] = receives{k, :};
-  [got, us] = vexa(2005, inputs{:});
-  check(us == want && isempty(got) && vexa(807, -1, 22) > 0, sprintf('2005, case %d: status %d, the message left', k, want));
+  [got, src, us] = vexa(2005, inputs{:});
+  check(src == 0 && us == want && isempty(got) && vexa(807, -1, 22) > 0, sprintf('2005, case %d: status %d, the message left', k, want));
 end
-[got, us, src, tag] = vexa(2005, -1, 22, Inf);
-check(us == 0 && strcmp(got, 'kept') && src == me && tag == 22, '2005 with seconds Inf takes the message waiting');
+[got, src, tag] = vexa(2005, -1, 22, Inf);
+check(strcmp(got, 'kept') && src == me && tag == 22, '2005 with seconds Inf takes the message waiting');
 vexa(2000, me, 22, 'kept too');
-[got, us, src, tag] = vexa(2005, -1, 22, []);
-check(us == 0 && strcmp(got, 'kept too') && src == me && tag == 22, '2005 with seconds [] (vexa_recv''s default) takes it too');
+[got, src, tag] = vexa(2005, -1, 22, []);
+check(strcmp(got, 'kept too') && src == me && tag == 22, '2005 with seconds [] (vexa_recv''s default) takes it too');
 vexa(2000, me, 22, 3);
-[got, us] = vexa(2005);
-check(us == 0 && got == 3, '2005 without inputs: any task, any tag');
+[got, src] = vexa(2005);
+check(src == me && got == 3, '2005 without inputs: any task, any tag');
 % Not ready as the named functions see it: another PVM_VMID than the one
 % enrolled under, or no TEMP. Nothing goes, nothing is taken.
 vexa(2000, me, 22, 4); all_here();
 for unready = {'PVM_VMID', 'TEMP'}
   saved = getenv(unready{1});
   if strcmp(unready{1}, 'TEMP'), unsetenv('TEMP'); else, setenv('PVM_VMID', [saved '_other']); end
-  s = vexa(2004, me, 21, 1); [got, us] = vexa(2005, -1, 22, 1);
+  s = vexa(2004, me, 21, 1); [got, src, us] = vexa(2005, -1, 22, 1);
   setenv(unready{1}, saved);
-  check(s == 2 && us == 2 && vexa(807, -1, 22) > 0 && vexa(807, -1, 21) == 0, ...
+  check(s == 2 && src == 0 && us == 2 && vexa(807, -1, 22) > 0 && vexa(807, -1, 21) == 0, ...
         ['2004 and 2005 give back the call when ' unready{1} ' is not as enrolled']);
 end
-[got, us] = vexa(2005, -1, 22, 1);
-check(us == 0 && got == 4, '2005 takes the message again once ready');
+[got, src, tag] = vexa(2005, -1, 22, 1);
+check(src == me && tag == 22 && got == 4, '2005 takes the message again once ready');
 
 vexa(600, 0);
 stop_workers(w);

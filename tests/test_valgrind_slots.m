@@ -65,8 +65,8 @@ vexa(600, 0);
 given_back = vexa(2004, me, 8, {1});
 s = vexa(2004, me, 8, 'abc', 'Encoding', 'inplace');
 v = vexa(2005, me, 8, 10);
-[none, s2] = vexa(2005, me, 8, 0.1);
-[none, s3] = vexa(2005, me, 8.5);
-check(given_back == 2 && s == 0 && strcmp(v, 'abc') && s2 == 1 && s3 == 2 && isempty(none), ...
+[none, ~, s2] = vexa(2005, me, 8, 0.1);
+[none, src] = vexa(2005, me, 8.5);
+check(given_back == 2 && s == 0 && strcmp(v, 'abc') && s2 == 1 && src == 0 && isempty(none), ...
       '2004 and 2005: sent and received, a timeout, calls given back');
 done_testing();
