@@ -52,35 +52,40 @@ for j = 1:rows(jobs)
 end
 vexa_pool_close();
 
-% The layer's goals, each a ratio against its peer in the same run.
+% The layer's goals, each a ratio against its peer in the same run. vexa's
+% calls of every row come first, then parcellfun's: parcellfun forks this
+% process, which leaves each page of its heap to be faulted in again by the
+% next writes (some 32,000 pages, 15 ms, for the 8 MB arrays' results).
 if have_parallel
   c = num2cell(1:20000);
   t = tic; want = cellfun(@(x) x * 2, c); serial = toc(t);
   vexa_cellfun(@(x) x, num2cell(1:100), 'Workers', 14);
-  for r = 1:3, t = tic; got = vexa_cellfun(@(x) x * 2, c, 'Workers', 14); v(r) = toc(t); same('tiny items', got, want); end
-  for r = 1:3, t = tic; parcellfun(14, @(x) x * 2, c, 'ChunksPerProc', 8, 'VerboseLevel', 0); p(r) = toc(t); end
-  printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5), cellfun %.3f s (ratio %.2f, goal 2)\n', ...
-         '20000 tiny items, 14 workers, pool up:', median(v), median(p), median(v) / median(p), serial, median(v) / serial);
+  for r = 1:3, t = tic; got = vexa_cellfun(@(x) x * 2, c, 'Workers', 14); tiny(r) = toc(t); same('tiny items', got, want); end
   A = rand(4e6, 1);
   f = @(k) sum(A(k:1000:end));
   vexa_cellfun(f, num2cell(1:4), 'Workers', 4);
   want = cellfun(f, num2cell(1:64));
-  for r = 1:3, t = tic; got = vexa_cellfun(f, num2cell(1:64), 'Workers', 4); v(r) = toc(t); same('closure', got, want); end
-  for r = 1:3, t = tic; parcellfun(4, f, num2cell(1:64), 'VerboseLevel', 0); p(r) = toc(t); end
-  printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5)\n', 'a closure over 32 MB, 64 items, 4 workers:', ...
-         median(v), median(p), median(v) / median(p));
+  for r = 1:3, t = tic; got = vexa_cellfun(f, num2cell(1:64), 'Workers', 4); closure(r) = toc(t); same('closure', got, want); end
   B = arrayfun(@(k) rand(1000), 1:16, 'UniformOutput', false);
   vexa_pool_close();
   want = cellfun(@(x) x + 1, B, 'UniformOutput', false);
   t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); first = toc(t);
   same('8 MB arrays', got, want); clear got;
   for r = 1:3
-    t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); v(r) = toc(t);
+    t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); big(r) = toc(t);
     same('8 MB arrays', got, want); clear got;
   end
-  for r = 1:3, t = tic; parcellfun(8, @(x) x + 1, B, 'UniformOutput', false, 'VerboseLevel', 0); p(r) = toc(t); end
+  for r = 1:3, t = tic; parcellfun(14, @(x) x * 2, c, 'ChunksPerProc', 8, 'VerboseLevel', 0); p_tiny(r) = toc(t); end
+  for r = 1:3, t = tic; parcellfun(4, f, num2cell(1:64), 'VerboseLevel', 0); p_closure(r) = toc(t); end
+  for r = 1:3, t = tic; parcellfun(8, @(x) x + 1, B, 'UniformOutput', false, 'VerboseLevel', 0); p_big(r) = toc(t); end
+  printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5), cellfun %.3f s (ratio %.2f, goal 2)\n', ...
+         '20000 tiny items, 14 workers, pool up:', median(tiny), median(p_tiny), median(tiny) / median(p_tiny), ...
+         serial, median(tiny) / serial);
+  printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5)\n', 'a closure over 32 MB, 64 items, 4 workers:', ...
+         median(closure), median(p_closure), median(closure) / median(p_closure));
   printf('%-44s first %.3f s, pool up %.3f s, parcellfun %.3f s (ratios %.2f, goal 0.75; %.2f, goal 0.2)\n', ...
-         '16 arrays of 8 MB in and out, 8 workers:', first, median(v), median(p), first / median(p), median(v) / median(p));
+         '16 arrays of 8 MB in and out, 8 workers:', first, median(big), median(p_big), first / median(p_big), ...
+         median(big) / median(p_big));
   vexa_pool_close();
 end
 same('report');
