@@ -40,7 +40,7 @@ function varargout = vexa_lend (op, varargin)
       [c, lent, owner] = varargin{:};
       status = 0;
       if (! (isnumeric (lent) && isreal (lent) && (isvector (lent) || isempty (lent)) && all (lent == fix (lent)) ...
-             && all (lent >= 1 & lent <= numel (c)) && numel (unique (lent)) == numel (lent)))
+             && all (lent >= 1 & lent <= numel (c)) && ! any (diff (sort (lent(:))) == 0)))
         status = -2;                    # PvmBadParam: not the form a lender sends
       endif
       for k = lent(:)'

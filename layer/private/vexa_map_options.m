@@ -10,7 +10,7 @@ function [cells, opts] = vexa_map_options (fun, rest)
   if (isempty (cells) || ! all (cellfun (@iscell, cells)))
     error ("vexa:badArgument", "vexa_cellfun: C1, C2, ... must be cell arrays");
   endif
-  if (! all (cellfun (@(c) isequal (size (c), size (cells{1})), cells)))
+  if (! all (cellfun (@(c) size_equal (c, cells{1}), cells)))
     error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
   endif
   defaults = struct ("Workers", [], "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...

@@ -119,7 +119,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
       elseif (isfield (m, "lent"))
         [m.out, status] = vexa_lend ("in", m.out, m.lent, src);
       endif
-      if (! isequal (status, 0))
+      if (! (isnumeric (status) && isscalar (status) && status == 0))   # isequal costs 40 us a result
         if (lend)                         # once free of a try: nothing is lent from now on
           queue = [{ids}, queue];
         else
@@ -215,7 +215,11 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     if (timed)
       late = find (! cellfun ("isempty", held) & toc (started) - since(:, 1) > opts.Timeout)';
     endif
-    for w = unique ([find(ismember (workers, gone))' late])
+    stopped = [];
+    if (! (isempty (gone) && isempty (late)))   # unique and ismember cost 0.2 ms a turn
+      stopped = unique ([find(vexa_in (workers, gone))' late]);
+    endif
+    for w = stopped
       ids = held{w};
       what = "ended";
       over = ismember (w, late);
