@@ -84,7 +84,7 @@ function kept = take (m, tag, kept, parent)
       return;
     endif
   endif
-  if (! isequal (m.call, kept.call))
+  if (! (isnumeric (m.call) && isscalar (m.call) && isscalar (kept.call) && m.call == kept.call))  # isequal: 40 us
     vexa_worker_follow (m);
     if (! isempty (kept.files))
       addpath (kept.files);               # the caller's path came: the attached files stay in front

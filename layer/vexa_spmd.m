@@ -95,7 +95,7 @@ function r = vexa_spmd (fun, n, varargin)
       r(k) = m.out(1);
     endfor
     gone = vexa_pool ("exited");
-    lost = find (ismember (workers, gone) & ! done, 1);
+    lost = find (vexa_in (workers, gone) & ! done, 1);
     if (! isempty (lost))
       done(lost) = true;
       end_ranks (workers, done, block);
