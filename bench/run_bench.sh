@@ -69,7 +69,8 @@ if [ -x /usr/libexec/octave-pserver ]; then
     # The server leaves its error logs in /tmp under the host's name.
     rm -rf "$home" "$pidfile" "/tmp/octave_error-$(hostname)".* "/tmp/octave_error-$(hostname)"_*.log
 fi
-echo halt | pvm >/dev/null 2>&1
+# The halt ends the console too (SIGTERM): in a subshell, whose report of it goes nowhere.
+(echo halt | pvm) >/dev/null 2>&1
 sleep 0.5
 kill "$daemon" 2>/dev/null
 rm -rf "$work" "/tmp/pvml.$uid.$PVM_VMID" "/tmp/pvmd.$uid.$PVM_VMID"
