@@ -15,17 +15,16 @@
 #include <sys/uio.h>
 #include <cerrno>
 #include <cmath>
+#include <atomic>
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
-enum { MOST_DIMS = 32, READ_INTERRUPTED = 1 };  // no library status is positive
-// A copy this large is made in slices, with Ctrl-C heard between them.
-static const size_t SLICE_BYTES = (size_t)64 << 20;
-// A slice this large is read by READ_THREADS threads at once, in whole pages.
-static const size_t SPLIT_FROM_BYTES = (size_t)2 << 20;
-static const size_t PAGE_BYTES = 4096;
-enum { READ_THREADS = 4 };
+enum { MOST_DIMS = 32 };
+// The most arrays one call of 2011 reads.
+enum { MOST_BORROWED = 4096 };
 // No array of the host's holds more bytes than this.
 static const double MOST_BYTES = 9007199254740992.0;  // 2^53
 
@@ -81,50 +80,81 @@ static int readPart(int pid, uint64_t at, char* into, size_t bytes)
     return 0;
 }
 
-// One slice, its parts read side by side: one thread alone copies a few GB/s,
-// and less into pages it faults in on the way. A part no thread could be
-// started for is read here.
-static int readSlice(int pid, uint64_t at, char* into, size_t bytes)
+// A read of many arrays goes in pieces of at most PIECE_BYTES, taken by up
+// to BORROW_THREADS threads at once: one thread alone copies a few GB/s, and
+// less into pages it faults in on the way; here eight together reach the
+// memory's pace. Between rounds of ROUND_BYTES, Ctrl-C is heard.
+static const size_t PIECE_BYTES = (size_t)2 << 20;
+static const size_t ROUND_BYTES = (size_t)256 << 20;
+enum { BORROW_THREADS = 8 };
+
+struct Borrowed {
+    int pid;
+    uint64_t at;
+    char* into;
+    size_t bytes;
+    int status;
+};
+
+struct Piece {
+    Borrowed* whole;
+    size_t from, bytes;
+};
+
+// The pieces side by side: each thread takes the next one left; a thread
+// that could not be started leaves its share to the others.
+static void readPieces(std::vector<Piece>& pieces)
 {
-    if (bytes < SPLIT_FROM_BYTES)
-        return readPart(pid, at, into, bytes);
-    size_t part = (bytes / READ_THREADS + PAGE_BYTES - 1) / PAGE_BYTES * PAGE_BYTES;
-    std::thread helpers[READ_THREADS - 1];
-    int status[READ_THREADS] = {};
-    for (int k = 1; k < READ_THREADS; k++) {
-        size_t from = part * k;
-        if (from >= bytes)
-            break;
-        size_t n = bytes - from < part ? bytes - from : part;
+    if (pieces.empty())
+        return;
+    std::atomic<size_t> next(0);
+    std::vector<int> status(pieces.size(), 0);
+    auto work = [&] {
+        for (size_t i; (i = next++) < pieces.size();) {
+            const Piece& p = pieces[i];
+            status[i] = readPart(p.whole->pid, p.whole->at + p.from, p.whole->into + p.from, p.bytes);
+        }
+    };
+    size_t helpers = pieces.size() < BORROW_THREADS ? pieces.size() - 1 : BORROW_THREADS - 1;
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < helpers; k++) {
         try {
-            helpers[k - 1] = std::thread([=, &status] { status[k] = readPart(pid, at + from, into + from, n); });
+            threads.emplace_back(work);
         } catch (const std::system_error&) {
-            status[k] = readPart(pid, at + from, into + from, n);
+            break;
         }
     }
-    status[0] = readPart(pid, at, into, part < bytes ? part : bytes);
-    for (std::thread& t : helpers)
-        if (t.joinable())
-            t.join();
-    for (int k = 0; k < READ_THREADS; k++)
-        if (status[k] != 0)
-            return status[k];
-    return 0;
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < pieces.size(); i++)
+        if (status[i] != 0 && pieces[i].whole->status == 0)
+            pieces[i].whole->status = status[i];
 }
 
-// `bytes` from `at` in process `pid` into `into`: 0 or a status.
-static int readFrom(int pid, uint64_t at, void* into, size_t bytes)
+// Every read whose status is still 0, in rounds; false when Ctrl-C came
+// between two of them (what is left unread then).
+static bool readAll(std::vector<Borrowed>& reads)
 {
-    for (size_t done = 0; done < bytes;) {
-        size_t want = bytes - done < SLICE_BYTES ? bytes - done : SLICE_BYTES;
-        int rc = readSlice(pid, at + done, (char*)into + done, want);
-        if (rc != 0)
-            return rc;
-        done += want;
-        if (done < bytes && hostInterruptPending())
-            return READ_INTERRUPTED;
+    std::vector<Piece> round;
+    size_t inRound = 0;
+    for (size_t k = 0; k < reads.size(); k++) {
+        Borrowed& b = reads[k];
+        for (size_t from = 0; b.status == 0 && from < b.bytes; from += PIECE_BYTES) {
+            size_t n = b.bytes - from < PIECE_BYTES ? b.bytes - from : PIECE_BYTES;
+            round.push_back(Piece{ &b, from, n });
+            inRound += n;
+            if (inRound >= ROUND_BYTES) {
+                readPieces(round);
+                round.clear();
+                inRound = 0;
+                if (hostInterruptPending())
+                    return false;
+            }
+        }
     }
-    return 0;
+    readPieces(round);
+    return true;
 }
 
 // The dims input: 2 to MOST_DIMS whole non-negative numbers; false when it is not.
@@ -145,6 +175,75 @@ static bool readDims(const mxArray* a, mwSize* dims, int* ndim, double* elements
     return true;
 }
 
+// One array asked for: made once its class, dims and address are in form
+// and both ends of its memory are there, in task tid's process (pids holds
+// the processes already asked for, by task). Its status otherwise.
+static mxArray* makeBorrowed(int tid, const mxArray* where, int classId, const mxArray* dimsIn,
+                             std::vector<std::pair<int, int>>& pids, Borrowed* b)
+{
+    *b = Borrowed{ 0, 0, nullptr, 0, 0 };
+    mwSize dims[MOST_DIMS];
+    int ndim = 0;
+    double elements = 0;
+    const WireElement* w = lendableClass(classId) ? wireElement(classId) : nullptr;
+    if (!w || !mxIsUint64(where) || mxGetNumberOfElements(where) != 1 || !readDims(dimsIn, dims, &ndim, &elements)
+        || elements * (double)w->hostSize > MOST_BYTES) {
+        b->status = PvmBadParam;
+        return nullptr;
+    }
+    b->at = *(const uint64_t*)mxGetData(where);
+    b->bytes = (size_t)elements * w->hostSize;
+    if (b->bytes > 0 && (b->at == 0 || b->at + b->bytes < b->at)) {
+        b->status = PvmBadParam;
+        return nullptr;
+    }
+    for (const std::pair<int, int>& known : pids)
+        if (known.first == tid)
+            b->pid = known.second;
+    if (b->pid == 0) {
+        int me = pvm_mytid();
+        b->pid = me > 0 && pvm_tidtohost(tid) == pvm_tidtohost(me) ? processOfTask(tid) : 0;
+        pids.push_back({ tid, b->pid > 0 ? b->pid : -1 });
+    }
+    if (b->pid <= 0) {
+        b->status = PvmNoTask;
+        return nullptr;
+    }
+    // Both ends first: an owner that let the memory go is told before
+    // anything is made for it.
+    char probe;
+    b->status = b->bytes > 0 ? readPart(b->pid, b->at, &probe, 1) : 0;
+    if (b->status == 0 && b->bytes > 1)
+        b->status = readPart(b->pid, b->at + b->bytes - 1, &probe, 1);
+    mxArray* made = b->status == 0 ? hostCreateFullArray(ndim, dims, classId, false) : nullptr;
+    if (b->status == 0 && !made)
+        b->status = PvmNoMem;
+    if (made)
+        b->into = (char*)mxGetData(made);
+    return made;
+}
+
+// The arrays made, read side by side: those whose read failed are let go
+// (nullptr); a logical one holds only 0 and 1. Ctrl-C between rounds lets
+// them all go and is raised.
+static void readBorrowed(std::vector<Borrowed>& reads, std::vector<mxArray*>& made, const int* classIds)
+{
+    if (!readAll(reads)) {
+        for (mxArray*& a : made)
+            if (a)
+                mxDestroyArray(a);
+        hostRaiseInterrupt();
+    }
+    for (size_t k = 0; k < reads.size(); k++) {
+        if (made[k] && reads[k].status != 0) {
+            mxDestroyArray(made[k]);
+            made[k] = nullptr;
+        }
+        if (made[k] && classIds[k] == mxLOGICAL_CLASS)
+            normaliseLogical(mxGetData(made[k]), (int64_t)reads[k].bytes);
+    }
+}
+
 // [value, status] = vexa(2009, tid, at, class, dims): a new array of that
 // class and dims holding the elements task tid (on this host) keeps at
 // `at`, as 2008 gave them there. Status 0; PvmBadParam for a class, dims or
@@ -156,53 +255,63 @@ VEXA_OP(vexax_borrow)
     (void)nlhs; (void)nrhs;
     plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
     mxArray* status = makeScalar(plhs, 1, 0);
-    int tid = argInt(prhs[0]);
-    const mxArray* where = prhs[1];
+    std::vector<std::pair<int, int>> pids;
+    std::vector<Borrowed> reads(1);
     int classId = argInt(prhs[2]);
-    mwSize dims[MOST_DIMS];
-    int ndim = 0;
-    double elements = 0;
-    const WireElement* w = lendableClass(classId) ? wireElement(classId) : nullptr;
-    if (!w || !mxIsUint64(where) || mxGetNumberOfElements(where) != 1 || !readDims(prhs[3], dims, &ndim, &elements)
-        || elements * (double)w->hostSize > MOST_BYTES) {
-        setScalar(status, PvmBadParam);
+    std::vector<mxArray*> made{ makeBorrowed(argInt(prhs[0]), prhs[1], classId, prhs[3], pids, &reads[0]) };
+    readBorrowed(reads, made, &classId);
+    setScalar(status, reads[0].status);
+    if (made[0]) {
+        mxDestroyArray(plhs[0]);
+        plhs[0] = made[0];
+    }
+}
+
+// [values, status] = vexa(2011, tids, ats, classes, dims): many arrays as
+// 2009 gives one, read side by side: tids, a uint64 vector of addresses and
+// classes of one length n, dims a cell of n dims vectors. values is a
+// 1-by-n cell, status a 1-by-n row of 2009's statuses (an array whose
+// status is not 0 is empty). Inputs of other forms or lengths give no
+// values and status PvmBadParam.
+VEXA_OP(vexax_borrow_many)
+{
+    (void)nlhs; (void)nrhs;
+    plhs[0] = mxCreateCellMatrix(1, 0);
+    mxArray* status = makeScalar(plhs, 1, PvmBadParam);
+    const mxArray *tids = prhs[0], *ats = prhs[1], *classes = prhs[2], *dims = prhs[3];
+    size_t n = mxGetNumberOfElements(ats);
+    auto realVector = [n](const mxArray* a) {
+        return mxIsNumeric(a) && !mxIsComplex(a) && !mxIsSparse(a) && mxGetNumberOfElements(a) == n;
+    };
+    if (!(mxIsUint64(ats) && !mxIsComplex(ats) && !mxIsSparse(ats) && n <= MOST_BORROWED && realVector(tids)
+          && realVector(classes) && mxIsCell(dims) && mxGetNumberOfElements(dims) == n))
         return;
+    const uint64_t* at = n ? (const uint64_t*)mxGetData(ats) : nullptr;
+    std::vector<std::pair<int, int>> pids;
+    std::vector<Borrowed> reads(n);
+    std::vector<mxArray*> made(n);
+    std::vector<int> classIds(n);
+    mxArray* where = mxCreateNumericMatrix(1, 1, mxUINT64_CLASS, mxREAL);
+    for (size_t k = 0; k < n; k++) {
+        double tid = elementAsDouble(tids, k), cls = elementAsDouble(classes, k);
+        *(uint64_t*)mxGetData(where) = at[k];
+        classIds[k] = cls == std::floor(cls) && cls >= 0 && cls < 64 ? (int)cls : 0;
+        const mxArray* d = mxGetCell(dims, k);
+        if (tid == std::floor(tid) && std::fabs(tid) < 2147483648.0 && d) {
+            made[k] = makeBorrowed((int)tid, where, classIds[k], d, pids, &reads[k]);
+        } else {
+            reads[k] = Borrowed{ 0, 0, nullptr, 0, PvmBadParam };
+        }
     }
-    uint64_t at = *(const uint64_t*)mxGetData(where);
-    size_t bytes = (size_t)elements * w->hostSize;
-    if (bytes > 0 && (at == 0 || at + bytes < at)) {
-        setScalar(status, PvmBadParam);
-        return;
-    }
-    int me = pvm_mytid();
-    int pid = me > 0 && pvm_tidtohost(tid) == pvm_tidtohost(me) ? processOfTask(tid) : 0;
-    if (pid <= 0) {
-        setScalar(status, PvmNoTask);
-        return;
-    }
-    // Both ends first: an owner that let the memory go is told before
-    // anything is made for it.
-    char probe;
-    int rc = bytes > 0 ? readFrom(pid, at, &probe, 1) : 0;
-    if (rc == 0 && bytes > 1)
-        rc = readFrom(pid, at + bytes - 1, &probe, 1);
-    mxArray* made = rc == 0 ? hostCreateFullArray(ndim, dims, classId, false) : nullptr;
-    if (rc == 0 && !made)
-        rc = PvmNoMem;
-    if (rc == 0)
-        rc = readFrom(pid, at, mxGetData(made), bytes);
-    if (rc == READ_INTERRUPTED) {
-        mxDestroyArray(made);
-        hostRaiseInterrupt();
-    }
-    if (rc != 0) {
-        if (made)
-            mxDestroyArray(made);
-        setScalar(status, rc);
-        return;
-    }
-    if (classId == mxLOGICAL_CLASS)
-        normaliseLogical(mxGetData(made), (int64_t)bytes);
+    mxDestroyArray(where);
+    readBorrowed(reads, made, classIds.data());
     mxDestroyArray(plhs[0]);
-    plhs[0] = made;
+    plhs[0] = mxCreateCellMatrix(1, n);
+    mxDestroyArray(status);
+    plhs[1] = mxCreateDoubleMatrix(1, n, mxREAL);
+    double* st = mxGetPr(plhs[1]);
+    for (size_t k = 0; k < n; k++) {
+        st[k] = reads[k].status;
+        mxSetCell(plhs[0], k, made[k] ? made[k] : mxCreateDoubleMatrix(0, 0, mxREAL));
+    }
 }

@@ -48,6 +48,30 @@ for k = 1:rows(bad)
   [got, status] = vexa(2009, bad{k, 1:4});
   check(status == bad{k, 5} && (status == 0 || isempty(got)), sprintf('2009 with %s: status %d', bad{k, 6}, status));
 end
+% 2011: many at once, side by side (several owners, a failure in the middle
+% leaving the others whole); inputs out of form give nothing.
+ats = arrayfun(@(k) ask_worker(worker, sprintf('vexa(2008, L{%d})', k)), [1 14 13 11]);
+cls = cellfun(@(v) nthargout(2, @vexa, 2008, eval(v)), lent([1 14 13 11]));
+dims = cellfun(@(v) size(eval(v)), lent([1 14 13 11]), 'UniformOutput', false);
+self = ones(4096, 4096, 'uint8');
+[~, mine] = vexa(2008, self);
+[got, status] = vexa(2011, [worker worker me worker worker worker], [ats(1:2) vexa(2008, self) uint64(4096) ats(3:4)], ...
+                     [cls(1:2) mine 6 cls(3:4)], [dims(1:2) {size(self)} {[2 3]} dims(3:4)]);
+check(isequal(status, [0 0 0 -12 0 0]) && iscell(got) && isequal(size(got), [1 6]) && isempty(got{4}) ...
+      && isequaln(got([1 2 5 6]), cellfun(@eval, lent([1 14 13 11]), 'UniformOutput', false)) && isequal(got{3}, self), ...
+      '2011 reads many arrays of two owners, an unmapped one alone failing');
+[got, status] = vexa(2011, zeros(1, 0), uint64(zeros(1, 0)), zeros(1, 0), {});
+check(isequal(size(got), [1 0]) && isequal(size(status), [1 0]), '2011 of no arrays: none');
+forms = {worker, double(ats(1)), cls(1), dims(1), 'address not uint64';
+         [worker worker], ats(1), cls(1), dims(1), 'two tids, one address';
+         worker, ats(1), cls(1), {}, 'no dims'; worker, ats(1), cls(1), dims{1}, 'dims not in a cell';
+         'ab', ats(1), cls(1), dims(1), 'text tid'};
+for k = 1:rows(forms)
+  [got, status] = vexa(2011, forms{k, 1:4});
+  check(isequal(got, cell(1, 0)) && status == -2, sprintf('2011 with %s: nothing, status -2', forms{k, 5}));
+end
+[got, status] = vexa(2011, [worker 1.5], [ats(1) ats(1)], [cls(1) cls(1)], [dims(1) dims(1)]);
+check(isequal(status, [0 -2]) && isequal(got{1}, eval(lent{1})), '2011 with a fractional tid: that array alone -2');
 nothing = {1 + 2i, sparse(eye(3)), 'text', {1, 2}, struct('a', 1), 1:10, [], @sin, single(1i)};
 ats = cellfun(@(v) vexa(2008, v), nothing);
 check(all(ats == 0) && isa(ats, 'uint64'), '2008 lends no complex, sparse, char, cell, struct, range, empty or handle: address 0');

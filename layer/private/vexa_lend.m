@@ -11,6 +11,8 @@ function varargout = vexa_lend (op, varargin)
   ##   [c, status] = vexa_lend ("in", c, lent, owner)   the arrays back, read
   ##                                          from task OWNER (0, or the first
   ##                                          failure's status; C as it came then)
+  ##   [cs, status] = vexa_lend ("in_many", {{c, lent, owner}, ...})   the
+  ##                                          same for many at once (a status each)
   ##   tf = vexa_lend ("allowed")             false once a read was refused
   ##   vexa_lend ("refused")                  this system lets no task read
   ##                                          another's memory: from now on
@@ -37,30 +39,71 @@ function varargout = vexa_lend (op, varargin)
       endfor
       varargout = {c, lent};
     case "in"
-      [c, lent, owner] = varargin{:};
-      status = 0;
-      if (! (isnumeric (lent) && isreal (lent) && (isvector (lent) || isempty (lent)) && all (lent == fix (lent)) ...
-             && all (lent >= 1 & lent <= numel (c)) && ! any (diff (sort (lent(:))) == 0)))
-        status = -2;                    # PvmBadParam: not the form a lender sends
-      endif
-      for k = lent(:)'
-        if (status != 0)
-          break;
-        endif
-        t = c{k};
-        if (! (isstruct (t) && isscalar (t) && all (isfield (t, {"at", "cls", "dims"}))))
-          status = -2;
-          break;
-        endif
-        [x, status] = vexa (2009, owner, t.at, t.cls, t.dims);
-        if (status == 0)
-          c{k} = x;
+      [c, status] = vexa_lend ("in_many", {varargin});
+      varargout = {c{1}, status};
+    case "in_many"
+      ## Every result's arrays in one read, side by side: one copy thread
+      ## reaches a fraction of the memory's pace.
+      got = varargin{1};
+      c = cellfun (@(g) g{1}, got, "UniformOutput", false);
+      status = zeros (size (got));
+      owners = ats = cls = which = [];
+      dims = {};
+      for r = 1:numel (got)
+        [s, at, cl, d] = tickets (got{r}{:});
+        status(r) = s;
+        if (s == 0)
+          owners(end + 1:end + numel (at)) = got{r}{3};
+          ats = [ats at];
+          cls = [cls cl];
+          dims = [dims d];
+          which = [which; repmat(r, numel (at), 1), got{r}{2}(:)];
         endif
       endfor
+      if (! isempty (ats))
+        [x, st] = vexa (2011, owners, ats, cls, dims);
+        for k = 1:numel (st)
+          r = which(k, 1);
+          if (st(k) == 0)
+            c{r}{which(k, 2)} = x{k};
+          elseif (status(r) == 0)
+            status(r) = st(k);
+          endif
+        endfor
+        for r = find (status != 0)(:)'
+          c{r} = got{r}{1};             # as it came
+        endfor
+      endif
       varargout = {c, status};
     case "allowed"
       varargout{1} = ! refused;
     case "refused"
       refused = true;
   endswitch
+endfunction
+
+## The tickets of cell C's arrays LENT, as a lender sends them (status 0), or
+## PvmBadParam for any other form.
+function [status, ats, cls, dims] = tickets (c, lent, owner)
+  status = 0;
+  ats = uint64 ([]);
+  cls = [];
+  dims = {};
+  if (! (isnumeric (lent) && isreal (lent) && (isvector (lent) || isempty (lent)) && all (lent == fix (lent)) ...
+         && all (lent >= 1 & lent <= numel (c)) && ! any (diff (sort (lent(:))) == 0)) ...
+      || ! (isnumeric (owner) && isscalar (owner) && isreal (owner)))
+    status = -2;                        # PvmBadParam: not the form a lender sends
+    return;
+  endif
+  for k = lent(:)'
+    t = c{k};
+    if (! (isstruct (t) && isscalar (t) && all (isfield (t, {"at", "cls", "dims"})) ...
+           && isa (t.at, "uint64") && isscalar (t.at) && isnumeric (t.cls) && isscalar (t.cls) && isreal (t.cls)))
+      status = -2;
+      return;
+    endif
+    ats(end + 1) = t.at;
+    cls(end + 1) = t.cls;
+    dims{end + 1} = t.dims;
+  endfor
 endfunction

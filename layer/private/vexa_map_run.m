@@ -107,6 +107,12 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     ## The outputs of the results taken, once their workers have more to do:
     ## large arrays a worker lent are read now (it keeps its last two
     ## results), while it works on its next items.
+    ## All of them in one read, side by side.
+    borrowing = find (cellfun (@(t) isfield (t{1}, "lent") && ! isfield (t{1}, "unborrowed"), taken));
+    if (! isempty (borrowing))
+      [outs, statuses] = vexa_lend ("in_many", cellfun (@(t) {t{1}.out, t{1}.lent, t{2}}, taken(borrowing), ...
+                                                        "UniformOutput", false));
+    endif
     for r = 1:numel (taken)
       [m, src, per] = taken{r}{:};
       ids = m.ids(:)';
@@ -117,7 +123,9 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
       if (isfield (m, "unborrowed"))
         status = m.unborrowed;
       elseif (isfield (m, "lent"))
-        [m.out, status] = vexa_lend ("in", m.out, m.lent, src);
+        b = find (borrowing == r);
+        m.out = outs{b};
+        status = statuses(b);
       endif
       if (! (isnumeric (status) && isscalar (status) && status == 0))   # isequal costs 40 us a result
         if (lend)                         # once free of a try: nothing is lent from now on
