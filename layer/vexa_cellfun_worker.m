@@ -76,6 +76,10 @@ function kept = take (m, tag, kept, parent)
     endif
   endif
   m.args = vexa_constants ("restore", m.args, kept.const_ids, kept.const_values);
+  new_call = ! (isnumeric (m.call) && isscalar (m.call) && isscalar (kept.call) && m.call == kept.call);  # isequal: 40 us
+  if (new_call)
+    keep_lent ();                         # a map reads every result before it ends: their memory serves this one
+  endif
   if (isfield (m, "lent"))              # large arrays the caller lent: read out of its memory
     [m.args, status] = vexa_lend ("in", m.args, m.lent, parent);
     if (status != 0)                      # the caller sends them again, in the message
@@ -84,7 +88,7 @@ function kept = take (m, tag, kept, parent)
       return;
     endif
   endif
-  if (! (isnumeric (m.call) && isscalar (m.call) && isscalar (kept.call) && m.call == kept.call))  # isequal: 40 us
+  if (new_call)
     vexa_worker_follow (m);
     if (! isempty (kept.files))
       addpath (kept.files);               # the caller's path came: the attached files stay in front
@@ -231,7 +235,12 @@ endfunction
 ## The outputs of the last two results lent to the caller, kept unchanged
 ## until it has read them: the caller reads a result while this worker
 ## works on the items after it, and reads it before it sends any more.
+## Without OUT, none are kept any longer.
 function keep_lent (out)
   persistent kept = {{}, {}};
-  kept = {kept{2}, out};
+  if (nargin == 0)
+    kept = {{}, {}};
+  else
+    kept = {kept{2}, out};
+  endif
 endfunction

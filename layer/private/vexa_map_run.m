@@ -106,8 +106,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     endfor
     ## The outputs of the results taken, once their workers have more to do:
     ## large arrays a worker lent are read now (it keeps its last two
-    ## results), while it works on its next items.
-    ## All of them in one read, side by side.
+    ## results), while it works on its next items, all in one read.
     borrowing = find (cellfun (@(t) isfield (t{1}, "lent") && ! isfield (t{1}, "unborrowed"), taken));
     if (! isempty (borrowing))
       [outs, statuses] = vexa_lend ("in_many", cellfun (@(t) {t{1}.out, t{1}.lent, t{2}}, taken(borrowing), ...
