@@ -84,7 +84,7 @@ static constexpr CodeRow codeTable[] = {
     { 2008, "vexax_lend", vexax_lend, 1, 2, 0 },
     { 2009, "vexax_borrow", vexax_borrow, 4, 2, 2 },
     { 2010, "vexax_keep_freed_memory", vexax_keep_freed_memory, 2, 1, 0 },
-    { 2011, "vexax_borrow_many", vexax_borrow_many, 4, 2, 2 },
+    { 2011, "vexax_borrow_many", vexax_borrow_many, 2, 2, 2 },
 };
 
 enum { CODE_COUNT = sizeof codeTable / sizeof codeTable[0], EXTENSIONS_FROM = 2000 };

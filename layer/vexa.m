@@ -89,8 +89,8 @@
 ## 2008  lend an array        value                             address, class id
 ## 2009  borrow an array      tid, address, class id, dims      value, status
 ## 2010  keep freed memory    mmap bytes, trim bytes            status
-## 2011  borrow many arrays   tids, addresses, class ids,       values, statuses
-##                            dims (a cell)
+## 2011  borrow many arrays   tids, tickets (structures of      values, statuses
+##                            at, cls, dims)
 ## @end group
 ## @end example
 ##

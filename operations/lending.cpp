@@ -115,7 +115,13 @@ static void readPieces(std::vector<Piece>& pieces)
             status[i] = readPart(p.whole->pid, p.whole->at + p.from, p.whole->into + p.from, p.bytes);
         }
     };
-    size_t helpers = pieces.size() < BORROW_THREADS ? pieces.size() - 1 : BORROW_THREADS - 1;
+    // A thread for each whole piece's worth of bytes: starting one costs
+    // more than a small copy.
+    size_t bytes = 0;
+    for (const Piece& p : pieces)
+        bytes += p.bytes;
+    size_t helpers = bytes / PIECE_BYTES < (size_t)BORROW_THREADS ? bytes / PIECE_BYTES : (size_t)BORROW_THREADS;
+    helpers = helpers > 0 ? helpers - 1 : 0;
     std::vector<std::thread> threads;
     for (size_t k = 0; k < helpers; k++) {
         try {
@@ -267,43 +273,41 @@ VEXA_OP(vexax_borrow)
     }
 }
 
-// [values, status] = vexa(2011, tids, ats, classes, dims): many arrays as
-// 2009 gives one, read side by side: tids, a uint64 vector of addresses and
-// classes of one length n, dims a cell of n dims vectors. values is a
-// 1-by-n cell, status a 1-by-n row of 2009's statuses (an array whose
-// status is not 0 is empty). Inputs of other forms or lengths give no
-// values and status PvmBadParam.
+// [values, status] = vexa(2011, tids, tickets): many arrays as 2009 gives
+// one, read side by side. tickets is a cell of n scalar structures with
+// fields at (a uint64 address), cls (a class id) and dims, as a lender makes
+// them of what 2008 gave; tids names each one's owner (n of them). values
+// is a 1-by-n cell, status a 1-by-n row of 2009's statuses (PvmBadParam
+// also for a ticket of another form; an array whose status is not 0 is
+// empty). Inputs of other forms or lengths give no values and status
+// PvmBadParam.
 VEXA_OP(vexax_borrow_many)
 {
     (void)nlhs; (void)nrhs;
     plhs[0] = mxCreateCellMatrix(1, 0);
     mxArray* status = makeScalar(plhs, 1, PvmBadParam);
-    const mxArray *tids = prhs[0], *ats = prhs[1], *classes = prhs[2], *dims = prhs[3];
-    size_t n = mxGetNumberOfElements(ats);
-    auto realVector = [n](const mxArray* a) {
-        return mxIsNumeric(a) && !mxIsComplex(a) && !mxIsSparse(a) && mxGetNumberOfElements(a) == n;
-    };
-    if (!(mxIsUint64(ats) && !mxIsComplex(ats) && !mxIsSparse(ats) && n <= MOST_BORROWED && realVector(tids)
-          && realVector(classes) && mxIsCell(dims) && mxGetNumberOfElements(dims) == n))
+    const mxArray *tids = prhs[0], *tickets = prhs[1];
+    size_t n = mxGetNumberOfElements(tickets);
+    if (!(mxIsCell(tickets) && n <= MOST_BORROWED && mxIsNumeric(tids) && !mxIsComplex(tids) && !mxIsSparse(tids)
+          && mxGetNumberOfElements(tids) == n))
         return;
-    const uint64_t* at = n ? (const uint64_t*)mxGetData(ats) : nullptr;
     std::vector<std::pair<int, int>> pids;
     std::vector<Borrowed> reads(n);
     std::vector<mxArray*> made(n);
     std::vector<int> classIds(n);
-    mxArray* where = mxCreateNumericMatrix(1, 1, mxUINT64_CLASS, mxREAL);
     for (size_t k = 0; k < n; k++) {
-        double tid = elementAsDouble(tids, k), cls = elementAsDouble(classes, k);
-        *(uint64_t*)mxGetData(where) = at[k];
-        classIds[k] = cls == std::floor(cls) && cls >= 0 && cls < 64 ? (int)cls : 0;
-        const mxArray* d = mxGetCell(dims, k);
-        if (tid == std::floor(tid) && std::fabs(tid) < 2147483648.0 && d) {
-            made[k] = makeBorrowed((int)tid, where, classIds[k], d, pids, &reads[k]);
-        } else {
+        double tid = elementAsDouble(tids, k);
+        const mxArray* t = mxGetCell(tickets, k);
+        const mxArray* at = t && mxIsStruct(t) && mxGetNumberOfElements(t) == 1 ? mxGetField(t, 0, "at") : nullptr;
+        const mxArray* cls = at ? mxGetField(t, 0, "cls") : nullptr;
+        const mxArray* dims = cls ? mxGetField(t, 0, "dims") : nullptr;
+        double c = dims && mxIsNumeric(cls) && !mxIsComplex(cls) && mxGetNumberOfElements(cls) == 1 ? elementAsDouble(cls, 0) : -1;
+        classIds[k] = c == std::floor(c) && c >= 0 && c < 64 ? (int)c : 0;
+        if (classIds[k] != 0 && tid == std::floor(tid) && std::fabs(tid) < 2147483648.0)
+            made[k] = makeBorrowed((int)tid, at, classIds[k], dims, pids, &reads[k]);
+        else
             reads[k] = Borrowed{ 0, 0, nullptr, 0, PvmBadParam };
-        }
     }
-    mxDestroyArray(where);
     readBorrowed(reads, made, classIds.data());
     mxDestroyArray(plhs[0]);
     plhs[0] = mxCreateCellMatrix(1, n);

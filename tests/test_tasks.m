@@ -48,30 +48,38 @@ for k = 1:rows(bad)
   [got, status] = vexa(2009, bad{k, 1:4});
   check(status == bad{k, 5} && (status == 0 || isempty(got)), sprintf('2009 with %s: status %d', bad{k, 6}, status));
 end
-% 2011: many at once, side by side (several owners, a failure in the middle
-% leaving the others whole); inputs out of form give nothing.
-ats = arrayfun(@(k) ask_worker(worker, sprintf('vexa(2008, L{%d})', k)), [1 14 13 11]);
-cls = cellfun(@(v) nthargout(2, @vexa, 2008, eval(v)), lent([1 14 13 11]));
-dims = cellfun(@(v) size(eval(v)), lent([1 14 13 11]), 'UniformOutput', false);
+% 2011: many at once, side by side, from tickets as a lender makes them
+% (several owners, a failure in the middle leaving the others whole); a
+% ticket of another form fails alone, inputs out of form give nothing.
+ticket = @(at, cls, dims) struct('at', at, 'cls', cls, 'dims', dims);
+from_worker = cellfun(@(k) ticket(ask_worker(worker, sprintf('vexa(2008, L{%d})', k)), ...
+                                  nthargout(2, @vexa, 2008, eval(lent{k})), size(eval(lent{k}))), ...
+                      {1, 14, 13, 11}, 'UniformOutput', false);
 self = ones(4096, 4096, 'uint8');
-[~, mine] = vexa(2008, self);
-[got, status] = vexa(2011, [worker worker me worker worker worker], [ats(1:2) vexa(2008, self) uint64(4096) ats(3:4)], ...
-                     [cls(1:2) mine 6 cls(3:4)], [dims(1:2) {size(self)} {[2 3]} dims(3:4)]);
+[at, cls] = vexa(2008, self);
+[got, status] = vexa(2011, [worker worker me worker worker worker], ...
+                     [from_worker(1:2) {ticket(at, cls, size(self)), ticket(uint64(4096), 6, [2 3])} from_worker(3:4)]);
 check(isequal(status, [0 0 0 -12 0 0]) && iscell(got) && isequal(size(got), [1 6]) && isempty(got{4}) ...
       && isequaln(got([1 2 5 6]), cellfun(@eval, lent([1 14 13 11]), 'UniformOutput', false)) && isequal(got{3}, self), ...
       '2011 reads many arrays of two owners, an unmapped one alone failing');
-[got, status] = vexa(2011, zeros(1, 0), uint64(zeros(1, 0)), zeros(1, 0), {});
+[got, status] = vexa(2011, zeros(1, 0), {});
 check(isequal(size(got), [1 0]) && isequal(size(status), [1 0]), '2011 of no arrays: none');
-forms = {worker, double(ats(1)), cls(1), dims(1), 'address not uint64';
-         [worker worker], ats(1), cls(1), dims(1), 'two tids, one address';
-         worker, ats(1), cls(1), {}, 'no dims'; worker, ats(1), cls(1), dims{1}, 'dims not in a cell';
-         'ab', ats(1), cls(1), dims(1), 'text tid'};
-for k = 1:rows(forms)
-  [got, status] = vexa(2011, forms{k, 1:4});
-  check(isequal(got, cell(1, 0)) && status == -2, sprintf('2011 with %s: nothing, status -2', forms{k, 5}));
+good = from_worker{1};
+odd = {rmfield(good, 'dims'), 'no dims'; setfield(good, 'at', double(good.at)), 'a double address';
+       setfield(good, 'cls', 'ab'), 'a text class'; setfield(good, 'cls', 2.5), 'a fractional class';
+       repmat(good, 1, 2), 'two structures'; {good}, 'a cell'; setfield(good, 'dims', {2, 3}), 'dims in a cell'};
+for k = 1:rows(odd)
+  [got, status] = vexa(2011, [worker worker], {odd{k, 1}, good});
+  check(isequal(status, [-2 0]) && isempty(got{1}) && isequal(got{2}, eval(lent{1})), ...
+        sprintf('2011 with a ticket of %s: that one alone -2', odd{k, 2}));
 end
-[got, status] = vexa(2011, [worker 1.5], [ats(1) ats(1)], [cls(1) cls(1)], [dims(1) dims(1)]);
+[got, status] = vexa(2011, [worker 1.5], {good, good});
 check(isequal(status, [0 -2]) && isequal(got{1}, eval(lent{1})), '2011 with a fractional tid: that array alone -2');
+forms = {worker, good, 'tickets not in a cell'; [worker worker], {good}, 'two tids, one ticket'; 'a', {good}, 'a text tid'};
+for k = 1:rows(forms)
+  [got, status] = vexa(2011, forms{k, 1:2});
+  check(isequal(got, cell(1, 0)) && status == -2, sprintf('2011 with %s: nothing, status -2', forms{k, 3}));
+end
 nothing = {1 + 2i, sparse(eye(3)), 'text', {1, 2}, struct('a', 1), 1:10, [], @sin, single(1i)};
 ats = cellfun(@(v) vexa(2008, v), nothing);
 check(all(ats == 0) && isa(ats, 'uint64'), '2008 lends no complex, sparse, char, cell, struct, range, empty or handle: address 0');

@@ -43,25 +43,30 @@ function varargout = vexa_lend (op, varargin)
       varargout = {c{1}, status};
     case "in_many"
       ## Every result's arrays in one read, side by side: one copy thread
-      ## reaches a fraction of the memory's pace.
+      ## reaches a fraction of the memory's pace. The gateway checks each
+      ## ticket; the indices of the lent outputs are checked here.
       got = varargin{1};
-      c = cellfun (@(g) g{1}, got, "UniformOutput", false);
-      status = zeros (size (got));
-      owners = ats = cls = which = [];
-      dims = {};
-      for r = 1:numel (got)
-        [s, at, cl, d] = tickets (got{r}{:});
-        status(r) = s;
-        if (s == 0)
-          owners(end + 1:end + numel (at)) = got{r}{3};
-          ats = [ats at];
-          cls = [cls cl];
-          dims = [dims d];
-          which = [which; repmat(r, numel (at), 1), got{r}{2}(:)];
+      n = numel (got);
+      status = zeros (1, n);
+      c = cell (1, n);
+      owners = [];
+      lent_tickets = {};
+      which = zeros (0, 2);
+      for r = 1:n
+        [c{r}, lent, owner] = got{r}{:};
+        lent = lent(:);
+        if (iscell (c{r}) && isnumeric (lent) && isreal (lent) && all (lent == fix (lent) & lent >= 1 & lent <= numel (c{r})) ...
+            && ! any (diff (sort (lent)) == 0) && isnumeric (owner) && isscalar (owner))
+          k = numel (lent_tickets) + (1:numel (lent));
+          lent_tickets(k) = c{r}(lent);
+          owners(k) = owner;
+          which(k, :) = [repmat(r, numel (lent), 1), lent];
+        else
+          status(r) = -2;               # PvmBadParam: not the form a lender sends
         endif
       endfor
-      if (! isempty (ats))
-        [x, st] = vexa (2011, owners, ats, cls, dims);
+      if (! isempty (lent_tickets))
+        [x, st] = vexa (2011, owners, lent_tickets);
         for k = 1:numel (st)
           r = which(k, 1);
           if (st(k) == 0)
@@ -70,7 +75,7 @@ function varargout = vexa_lend (op, varargin)
             status(r) = st(k);
           endif
         endfor
-        for r = find (status != 0)(:)'
+        for r = find (status != 0)
           c{r} = got{r}{1};             # as it came
         endfor
       endif
@@ -80,30 +85,4 @@ function varargout = vexa_lend (op, varargin)
     case "refused"
       refused = true;
   endswitch
-endfunction
-
-## The tickets of cell C's arrays LENT, as a lender sends them (status 0), or
-## PvmBadParam for any other form.
-function [status, ats, cls, dims] = tickets (c, lent, owner)
-  status = 0;
-  ats = uint64 ([]);
-  cls = [];
-  dims = {};
-  if (! (isnumeric (lent) && isreal (lent) && (isvector (lent) || isempty (lent)) && all (lent == fix (lent)) ...
-         && all (lent >= 1 & lent <= numel (c)) && ! any (diff (sort (lent(:))) == 0)) ...
-      || ! (isnumeric (owner) && isscalar (owner) && isreal (owner)))
-    status = -2;                        # PvmBadParam: not the form a lender sends
-    return;
-  endif
-  for k = lent(:)'
-    t = c{k};
-    if (! (isstruct (t) && isscalar (t) && all (isfield (t, {"at", "cls", "dims"})) ...
-           && isa (t.at, "uint64") && isscalar (t.at) && isnumeric (t.cls) && isscalar (t.cls) && isreal (t.cls)))
-      status = -2;
-      return;
-    endif
-    ats(end + 1) = t.at;
-    cls(end + 1) = t.cls;
-    dims{end + 1} = t.dims;
-  endfor
 endfunction
