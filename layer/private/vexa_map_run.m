@@ -202,7 +202,11 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
       endif
       taken{end + 1} = {m, srcs(r), per};
       waiting(ids) = true;
-      held{w} = held{w}(! vexa_in (held{w}, ids));
+      if (numel (ids) == numel (held{w}))   # its whole share (checked: distinct items it holds)
+        held{w} = [];
+      else
+        held{w} = held{w}(! vexa_in (held{w}, ids));
+      endif
       since(w, 1) = toc (started);          # its next item starts now
     endfor
     ## No item after the first that failed is handed out any more.

@@ -22,11 +22,12 @@ function [box, task] = vexa_ship (op, box, varargin)
       box = struct ("fun", fun, "files", files, "key", vexa_fun_key (fun), "encoding", encoding, "buffer", 0, ...
                     "env", [path() pathsep() pwd()], "path", path (), "pwd", pwd (), ...
                     "const_ids", {{}}, "const_bufs", [], "packed", [], ...
-                    "captured_ids", {{}}, "captured_values", {{}}, "task_ids", {{}});
+                    "captured_ids", {{}}, "captured_values", {{}}, "task_ids", {{}}, "nothing_new_for", 0);
       [box.fun, box.captured_ids, box.captured_values] = strip_captured (fun);
       task = [];
     case "for"
       [task, tid] = varargin{:};
+      box.nothing_new_for = 0;
       sent = vexa_worker_got ("get", tid);
       if (! strcmp (sent.env, box.env))
         task.env = struct ("path", box.path, "pwd", box.pwd);
@@ -38,7 +39,10 @@ function [box, task] = vexa_ship (op, box, varargin)
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
       endif
-      [task.args, ids, values] = vexa_constants ("strip", task.args);
+      ids = values = {};
+      if (any (cellfun ("isclass", task.args(:), "struct") | cellfun ("isclass", task.args(:), "cell")))
+        [task.args, ids, values] = vexa_constants ("strip", task.args);
+      endif
       box.task_ids = ids;                  # for "sent": the task now holds only their stubs
       ids = [ids box.captured_ids];
       values = [values box.captured_values];
@@ -54,13 +58,16 @@ function [box, task] = vexa_ship (op, box, varargin)
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
       endif
+      if (isempty (ids) && isempty (box.files.key) && strcmp (sent.env, box.env) && ! isempty (sent.fun) ...
+          && strcmp (sent.fun{1}, box.key))
+        box.nothing_new_for = tid;         # nothing for "sent" to remember: most tasks of a map
+      endif
     case "sent"
       [task, tid] = varargin{:};
-      sent = vexa_worker_got ("get", tid);
-      if (isempty (box.task_ids) && isempty (box.captured_ids) && isempty (box.files.key) ...
-          && strcmp (sent.env, box.env) && ! isempty (sent.fun) && strcmp (sent.fun{1}, box.key))
-        return;                            # nothing new: most tasks of a map
+      if (box.nothing_new_for == tid)
+        return;
       endif
+      sent = vexa_worker_got ("get", tid);
       sent.env = box.env;
       sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];
       sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
