@@ -91,6 +91,7 @@
 ## 2010  keep freed memory    mmap bytes, trim bytes            status
 ## 2011  borrow many arrays   tids, tickets (structures of      values, statuses
 ##                            at, cls, dims)
+## 2012  lend many arrays     cell, least bytes                 tickets, indices
 ## @end group
 ## @end example
 ##

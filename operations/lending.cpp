@@ -48,6 +48,51 @@ VEXA_OP(vexax_lend)
     makeScalar(plhs, 1, hostClassId(value));
 }
 
+// [tickets, lent] = vexa(2012, c, least_bytes): the elements of cell c that
+// 2008 lends and that hold least_bytes or more: lent their indices (a row),
+// tickets a 1-by-k cell of structures with fields at (2008's address), cls
+// (its class id) and dims (the element's size), as 2011 takes them. Nothing
+// for any other value.
+VEXA_OP(vexax_lend_many)
+{
+    (void)nlhs; (void)nrhs;
+    const mxArray* c = prhs[0];
+    double least = mxIsNumeric(prhs[1]) && mxGetNumberOfElements(prhs[1]) == 1 ? elementAsDouble(prhs[1], 0) : 0;
+    size_t n = mxIsCell(c) ? mxGetNumberOfElements(c) : 0;
+    std::vector<size_t> lent;
+    std::vector<const void*> data;
+    for (size_t k = 0; k < n; k++) {
+        const mxArray* e = mxGetCell(c, k);
+        size_t elements = e ? mxGetNumberOfElements(e) : 0;
+        if (!elements || !lendableClass(hostClassId(e)) || (double)elements * (double)mxGetElementSize(e) < least)
+            continue;
+        const void* at = hostLentData(e);
+        if (at) {
+            lent.push_back(k);
+            data.push_back(at);
+        }
+    }
+    static const char* fields[] = { "at", "cls", "dims" };
+    plhs[0] = mxCreateCellMatrix(1, lent.size());
+    plhs[1] = mxCreateDoubleMatrix(1, lent.size(), mxREAL);
+    for (size_t j = 0; j < lent.size(); j++) {
+        const mxArray* e = mxGetCell(c, lent[j]);
+        mxArray* ticket = mxCreateStructMatrix(1, 1, 3, fields);
+        mxArray* at = mxCreateNumericMatrix(1, 1, mxUINT64_CLASS, mxREAL);
+        *(uint64_t*)mxGetData(at) = (uint64_t)(uintptr_t)data[j];
+        mxSetField(ticket, 0, "at", at);
+        mxSetField(ticket, 0, "cls", mxCreateDoubleScalar(hostClassId(e)));
+        mwSize ndim = mxGetNumberOfDimensions(e);
+        const mwSize* dims = mxGetDimensions(e);
+        mxArray* size = mxCreateDoubleMatrix(1, ndim, mxREAL);
+        for (mwSize d = 0; d < ndim; d++)
+            mxGetPr(size)[d] = (double)dims[d];
+        mxSetField(ticket, 0, "dims", size);
+        mxSetCell(plhs[0], j, ticket);
+        mxGetPr(plhs[1])[j] = (double)(lent[j] + 1);
+    }
+}
+
 // The library's status for what the system said of a read.
 static int readStatus(int error)
 {

@@ -81,6 +81,20 @@ for k = 1:rows(forms)
   check(isequal(got, cell(1, 0)) && status == -2, sprintf('2011 with %s: nothing, status -2', forms{k, 3}));
 end
 nothing = {1 + 2i, sparse(eye(3)), 'text', {1, 2}, struct('a', 1), 1:10, [], @sin, single(1i)};
+% 2012: of a cell, the large lendable elements as 2011's tickets, which read
+% them back; small ones, those 2008 lends not and other values give none.
+mixed = {rand(300), 'text', int16(ones(600)), {rand(400)}, zeros(1, 10), true(700), rand(300) + 1i, zeros(0, 3)};
+[tk, at_k] = vexa(2012, mixed, 2^18);
+check(isequal(at_k, [1 3 6]) && iscell(tk) && isequal(size(tk), [1 3]), '2012 tickets the large lendable elements only');
+[back, status] = vexa(2011, me * ones(1, 3), tk);
+check(isequal(status, [0 0 0]) && isequal(back, mixed(at_k)) && strcmp(class(back{2}), 'int16') && islogical(back{3}), ...
+      '2011 reads what 2012 ticketed');
+[tk, at_k] = vexa(2012, mixed, 0);
+check(isequal(at_k, [1 3 5 6]), '2012 with no least size: every non-empty lendable element');
+for v = {rand(600), struct('a', {rand(600)}), {}}
+  [tk, at_k] = vexa(2012, v{1}, 0);
+  check(isempty(tk) && isempty(at_k), sprintf('2012 of a %s: nothing', class(v{1})));
+end
 ats = cellfun(@(v) vexa(2008, v), nothing);
 check(all(ats == 0) && isa(ats, 'uint64'), '2008 lends no complex, sparse, char, cell, struct, range, empty or handle: address 0');
 

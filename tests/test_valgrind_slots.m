@@ -69,4 +69,14 @@ v = vexa(2005, me, 8, 10);
 [none, src] = vexa(2005, me, 8.5);
 check(given_back == 2 && s == 0 && strcmp(v, 'abc') && s2 == 1 && src == 0 && isempty(none), ...
       '2004 and 2005: sent and received, a timeout, calls given back');
+% Lending to itself: tickets made, read back by many threads at once (one
+% of them for memory that is not there), asked for one output each.
+lendable = {rand(1500), 'abc', int8(ones(700)), true(600)};
+tk = vexa(2012, lendable, 2^18);
+[tk, at_k] = vexa(2012, lendable, 2^18);
+tk{end + 1} = struct('at', uint64(4096), 'cls', 6, 'dims', [2 2]);
+back = vexa(2011, me * ones(1, 4), tk);
+[back, status] = vexa(2011, me * ones(1, 4), tk);
+check(isequal(status, [0 0 0 -12]) && isequal(back(1:3), lendable(at_k)) && isempty(back{4}), ...
+      '2012 and 2011: lent and read back side by side, the unmapped one alone refused');
 done_testing();

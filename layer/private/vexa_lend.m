@@ -1,8 +1,9 @@
 function varargout = vexa_lend (op, varargin)
   ## Large arrays between the pool's caller and a worker on its host, lent
   ## instead of sent: the message carries where the array's elements are,
-  ## and the other side copies them out of the owner's memory (codes 2008 and
-  ## 2009), one copy where a message makes four. The owner keeps the arrays
+  ## and the other side copies them out of the owner's memory (codes 2012
+  ## and 2011, as 2008 and 2009 do for one), one copy where a message makes
+  ## four. The owner keeps the arrays
   ## unchanged until the other side has read them: the caller its items'
   ## arguments until the map ends, a worker its last result until its next
   ## task, which comes only once that result has been read.
@@ -27,16 +28,8 @@ function varargout = vexa_lend (op, varargin)
         varargout = {c, lent};          # nothing large: most items and results
         return;
       endif
-      for k = 1:numel (c)
-        x = c{k};
-        if ((isnumeric (x) || islogical (x)) && sizeof (x) >= LEND_FROM)
-          [at, cls] = vexa (2008, x);
-          if (at != 0)
-            c{k} = struct ("at", at, "cls", cls, "dims", size (x));
-            lent(end + 1) = k;
-          endif
-        endif
-      endfor
+      [lent_tickets, lent] = vexa (2012, c, LEND_FROM);
+      c(lent) = lent_tickets;
       varargout = {c, lent};
     case "in"
       [c, status] = vexa_lend ("in_many", {varargin});
