@@ -51,6 +51,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
   tries = zeros (n, 1);
   held = cell (numel (workers), 1);     # the items each worker has now
   since = zeros (numel (workers), 2);   # when its current item started, when it was sent anything
+  ready = vexa_ship ("ready", box, workers);   # holds the function and all it needs: tasks go as they are
   started = tic ();
   shown = 0;
   bad = Inf;                             # the first item that failed
@@ -72,7 +73,13 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
           task.args = cell (numel (ids), 0);
           task.scalar_args = cellfun (@(col) col(ids), scalar_args, "UniformOutput", false);
         endif
-        [box, task] = vexa_ship ("for", box, task, workers(w));
+        as_it_is = ready(w) && ! any (cellfun ("isclass", task.args(:), "struct") | cellfun ("isclass", task.args(:), "cell"));
+        if (as_it_is)
+          task = rmfield (task, "fun");
+          task.fun_key = box.key;
+        else
+          [box, task] = vexa_ship ("for", box, task, workers(w));
+        endif
         status = -1;
         local = vexa (406, workers(w)) == here;
         lent = [];
@@ -90,7 +97,10 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
         if (status == 0)
           held{w} = ids;
           since(w, :) = toc (started);
-          vexa_ship ("sent", box, task, workers(w));
+          if (! as_it_is)
+            vexa_ship ("sent", box, task, workers(w));
+            ready(w) = true;
+          endif
         elseif (numel (ids) > 1)
           queue = [num2cell(ids), queue];   # one by one: only the items that cannot go fail
         else
@@ -263,12 +273,13 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     ## Workers for what is left (items whose results wait to be read are not).
     if (any (workers == 0) || (isempty (workers) && ! all (done | waiting)))
       keep = workers != 0;
-      workers = workers(keep); held = held(keep); since = since(keep, :);
+      workers = workers(keep); held = held(keep); since = since(keep, :); ready = ready(keep);
       if (! all (done | waiting))
         replaced = vexa_map_replace (nworkers - numel (workers), opts.Hosts, suspect);
         workers = [workers; replaced];
         held = [held; cell(numel (replaced), 1)];
         since = [since; zeros(numel (replaced), 2)];
+        ready = [ready; false(numel (replaced), 1)];
         if (isempty (workers))
           error ("vexa:noWorkers", ["vexa_cellfun: every worker is gone and none could be started " ...
                                     "on a host that still answers; see vexa_hosts ()"]);

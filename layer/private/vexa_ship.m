@@ -9,6 +9,7 @@ function [box, task] = vexa_ship (op, box, varargin)
   ##   [box, task] = vexa_ship ("for", box, task, tid)   TASK to send to TID, its
   ##                  function and constants sent ahead; task is [] when that failed
   ##   vexa_ship ("sent", box, task, tid)                TASK reached TID: remember it
+  ##   ready = vexa_ship ("ready", box, tids)            which of TIDS hold all BOX sends
   ##   vexa_ship ("close")   the buffers packed since the last close are freed
   FUN = 7108; CONSTANT = 7109; FILES = 7110;
   persistent buffers;                      # packed for the call now running, freed at its close
@@ -62,6 +63,19 @@ function [box, task] = vexa_ship (op, box, varargin)
           && strcmp (sent.fun{1}, box.key))
         box.nothing_new_for = tid;         # nothing for "sent" to remember: most tasks of a map
       endif
+    case "ready"
+      ## BOX here is whether each of the workers TIDS holds all this box
+      ## sends ahead, as its last function: a task without constants in its
+      ## arguments goes to it as it is, with no "for" or "sent".
+      tids = varargin{1};
+      ready = false (numel (tids), 1);
+      for k = 1:numel (tids)
+        sent = vexa_worker_got ("get", tids(k));
+        ready(k) = strcmp (sent.env, box.env) && ! isempty (sent.fun) && strcmp (sent.fun{1}, box.key) ...
+                   && (isempty (box.files.key) || any (strcmp (sent.files, box.files.key))) ...
+                   && (isempty (box.captured_ids) || all (ismember (box.captured_ids, sent.consts)));
+      endfor
+      box = ready;
     case "sent"
       [task, tid] = varargin{:};
       if (box.nothing_new_for == tid)
