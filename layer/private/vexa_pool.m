@@ -120,6 +120,9 @@ function [out, narch] = vexa_pool (op, varargin)
       state.tids = state.tids(state.tids != varargin{1});
       state.left(end + 1, 1) = varargin{1};
     case "release"
+      if (isempty (state.left))
+        return;                           # most calls: the host table is not asked for
+      endif
       left = state.left;
       left = left(ismember (arrayfun (@(t) vexa (406, t), left), [vexa_hosts().tid]));
       for t = left'
