@@ -1,10 +1,11 @@
 % Every operation with every wrong kind of input: a status or a clear error,
 % and the interpreter goes on. 801 (waits for ever) and 104/105 (halt and
-% start daemons) are left out; 809 always gets a zero time limit.
+% start daemons) are left out; 809 always gets a zero time limit. Of our own
+% codes, those that lend and borrow arrays.
 vexa(400);
 vexa(201, 3, 0);
 codes = [101 102 106 107 110 111 112 113 200 201 300 301 302 303 304 305 306 400:410 500 501 ...
-         600:607 700:711 800 806 807 808 809 901:904 1302 1303];
+         600:607 700:711 800 806 807 808 809 901:904 1302 1303 2008 2009 2011 2012];
 bad = {[], '', zeros(0, 3), {}, {1, 2}, struct('a', 1), NaN, Inf, -Inf, 1e300, -5, 1 + 2i, sparse([1 0 2]), ...
        ['ab'; 'cd'], int8(-3), uint64(18446744073709551615), true, @sin, single(NaN), char(zeros(1, 300) + 65)};
 tried = 0; errors = 0; statuses = 0;
