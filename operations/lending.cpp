@@ -24,7 +24,7 @@
 
 enum { MOST_DIMS = 32 };
 // The most arrays one call of 2011 reads.
-enum { MOST_BORROWED = 4096 };
+enum { MOST_BORROWED = 1 << 20 };
 // No array of the host's holds more bytes than this.
 static const double MOST_BYTES = 9007199254740992.0;  // 2^53
 

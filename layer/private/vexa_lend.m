@@ -3,10 +3,10 @@ function varargout = vexa_lend (op, varargin)
   ## instead of sent: the message carries where the array's elements are,
   ## and the other side copies them out of the owner's memory (codes 2012
   ## and 2011, as 2008 and 2009 do for one), one copy where a message makes
-  ## four. The owner keeps the arrays
-  ## unchanged until the other side has read them: the caller its items'
-  ## arguments until the map ends, a worker its last result until its next
-  ## task, which comes only once that result has been read.
+  ## four. The owner keeps the arrays unchanged until the other side has
+  ## read them: the caller its items' arguments until the map ends, a worker
+  ## its last result until its next task, which comes only once that result
+  ## has been read.
   ##   [c, lent] = vexa_lend ("out", c)       each large array of cell C as a
   ##                                          ticket; LENT: their indices
   ##   [c, status] = vexa_lend ("in", c, lent, owner)   the arrays back, read
@@ -49,7 +49,7 @@ function varargout = vexa_lend (op, varargin)
         [c{r}, lent, owner] = got{r}{:};
         lent = lent(:);
         if (iscell (c{r}) && isnumeric (lent) && isreal (lent) && all (lent == fix (lent) & lent >= 1 & lent <= numel (c{r})) ...
-            && ! any (diff (sort (lent)) == 0) && isnumeric (owner) && isscalar (owner))
+            && ! any (diff (sort (lent)) == 0) && isnumeric (owner) && isscalar (owner) && isreal (owner))
           k = numel (lent_tickets) + (1:numel (lent));
           lent_tickets(k) = c{r}(lent);
           owners(k) = owner;
@@ -60,6 +60,9 @@ function varargout = vexa_lend (op, varargin)
       endfor
       if (! isempty (lent_tickets))
         [x, st] = vexa (2011, owners, lent_tickets);
+        if (numel (st) != numel (lent_tickets))   # refused whole
+          st = -2 * ones (1, numel (lent_tickets));
+        endif
         for k = 1:numel (st)
           r = which(k, 1);
           if (st(k) == 0)

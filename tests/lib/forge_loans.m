@@ -1,7 +1,12 @@
 function y = forge_loans(kind, big)
   % An item (with a BIG argument, lent to it) that, from inside its worker
   % and while the caller lends, sends its caller a result for its own item (the call's key, its id) that lends
-  % what cannot be read, one fault a KIND; then does its work.
+  % what cannot be read, one fault a KIND; then does its work. KIND 0 forges
+  % nothing and gives BIG back (lent to the caller in turn).
+  if kind == 0
+    y = big;
+    return;
+  end
   m = evalin('caller', 'm');
   if isfield(m, 'lend_back')
     lost = struct('at', uint64(4096), 'cls', 6, 'dims', [512 512]);
