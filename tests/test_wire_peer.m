@@ -26,6 +26,29 @@ for k = 1:rows(cases)
   [s, trace] = vexa(704);
   check(s == 0 && strcmp(trace, expected), ['the peer reads: ' expected(1:min(end, 60))]);
 end
+% A cell of scalars of several classes, each class's header laid out again
+% for its next ones, in every encoding.
+mixed = {1, int8(2), true, 3, int8(4), false, single(5), single(6), uint64(7), uint64(8), 'z', 9};
+want = ['name=m long=1 class=1 file=0 ndim=2 dims=1,12 sparse=0 ' strjoin(cellfun(@(c, p) el(c, '1,1', p), ...
+        {6, 8, 3, 6, 8, 3, 7, 7, 15, 15, 4, 6}, {'1', '2', '1', '3', '4', '0', '5', '6', '7', '8', '122', '9'}, ...
+        'UniformOutput', false), ' ')];
+for enc = 0:2
+  vexa(600, enc); vexa(706, mixed, 'm'); vexa(800, peer, 30);
+  vexa(809, peer, 31, 30, 0);
+  [s, trace] = vexa(704);
+  check(s == 0 && strcmp(trace, want), sprintf('the peer reads a cell of scalars of five classes (encoding %d)', enc));
+end
+% Many of them: the headers laid out again go on across the blocks in which
+% a message is handed to the library.
+many = num2cell(1:5000);
+want = ['name=m long=1 class=1 file=0 ndim=2 dims=1,5000 sparse=0 ' ...
+        strjoin(arrayfun(@(k) el(6, '1,1', num2str(k)), 1:5000, 'UniformOutput', false), ' ')];
+for enc = [0 2]
+  vexa(600, enc); vexa(706, many, 'm'); vexa(800, peer, 30);
+  vexa(809, peer, 31, 30, 0);
+  [s, trace] = vexa(704);
+  check(s == 0 && strcmp(trace, want), sprintf('the peer reads a cell of 5000 scalars (encoding %d)', enc));
+end
 vexa(600, 0); vexa(706, @(x) x + 1, 'f'); vexa(800, peer, 30); vexa(809, peer, 31, 30, 0);
 [s, trace] = vexa(704);
 check(s == 0 && ~isempty(regexp(trace, '^name=f long=1 class=16 file=1 size=\d+ blocksize=16384 blocks=1$', 'once')), 'the peer reads a function handle''s image block');

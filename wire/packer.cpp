@@ -178,13 +178,35 @@ static int pvmepkmatPrPi(const Block* b, int count)
     return 0;
 }
 
-static int packNode(const ArrayReader* r, const void* node, const char* name, int depth);
+// The header of a container's scalar elements (real, full, 1-by-1, of a
+// numeric class or logical; no name) is the same bytes for every element of
+// one class: laid out once, it is packed again as those bytes for the next
+// ones, where the items one by one cost most of such an element's packing.
+enum { HEADER_BYTES = 64, HEADER_CLASSES = 16 };
+struct ScalarHeaders {
+    size_t bytes[HEADER_CLASSES];  // 0: not laid out yet
+    unsigned char laidOut[HEADER_CLASSES][HEADER_BYTES];
+};
+
+static bool plainScalar(const Block* b)
+{
+    if (!b->node || b->opened || b->classId < mxLOGICAL_CLASS || b->classId == mxCHAR_CLASS
+        || b->classId >= HEADER_CLASSES || !wireElement(b->classId) || b->r->elements(b->node) != 1
+        || b->r->ndim(b->node) != 2)
+        return false;
+    const mxArray* m = published(b);
+    return !m || (!mxIsComplex(m) && !mxIsSparse(m));
+}
+
+static int packNode(const ArrayReader* r, const void* node, const char* name, int depth, ScalarHeaders* headers);
 
 static int pvmepkarrayData(const Block* b, int depth)
 {
     size_t n = b->r->elements(b->node) * (size_t)b->r->fieldCount(b->opened);
+    ScalarHeaders headers;
+    memset(headers.bytes, 0, sizeof headers.bytes);
     for (size_t k = 0; k < n; k++) {
-        int rc = packNode(b->r, b->r->element(b->opened, k), "", depth + 1);
+        int rc = packNode(b->r, b->r->element(b->opened, k), "", depth + 1, &headers);
         if (rc != 0)
             return fail("pvmepkarrayData(): pvmepkrecall() failed.\n", rc);
     }
@@ -230,11 +252,8 @@ static const char* uncarried(const Block* b, int depth)
     return nullptr;
 }
 
-static int packBlock(Block* b, const char* name, int depth)
+static int packHead(const Block* b, const char* name)
 {
-    const char* refusal = uncarried(b, depth);
-    if (refusal)
-        return fail(refusal, GATEWAY_FAILED);
     int nameLength = (int)strlen(name) + 1;
     int rc = packInt(nameLength);
     if (rc < 0)
@@ -245,24 +264,61 @@ static int packBlock(Block* b, const char* name, int depth)
         return fail("pvme_pkmat(): pvmepkmatHeadName() failed.\n", rc);
     if ((rc = pvmepkmatHeadRest(b)) != 0)
         return fail("pvme_pkmat(): pvmepkmatHeadRest() failed.\n", rc);
+    return 0;
+}
+
+// The header of a plain scalar element: its class's bytes again once they
+// were laid out, else item by item (and kept for the next one).
+static int packScalarHead(const Block* b, ScalarHeaders* headers)
+{
+    size_t* known = &headers->bytes[b->classId];
+    unsigned char* laidOut = headers->laidOut[b->classId];
+    if (*known) {
+        int rc = packLaidOut(laidOut, *known);
+        if (rc < 0) {
+            mexPrintf("pvmepkmatHeadName(): pvm_pkint() failed while packing Name_Length.\n");
+            return fail("pvme_pkmat(): pvmepkmatHeadName() failed.\n", rc);
+        }
+        return 0;
+    }
+    PackMark mark;
+    packMark(&mark);
+    int rc = packHead(b, "");
+    size_t n = 0;
+    const unsigned char* bytes = rc == 0 ? packedSince(&mark, &n) : nullptr;
+    if (bytes && n > 0 && n <= HEADER_BYTES) {
+        memcpy(laidOut, bytes, n);
+        *known = n;
+    }
+    return rc;
+}
+
+static int packBlock(Block* b, const char* name, int depth, ScalarHeaders* headers)
+{
+    const char* refusal = uncarried(b, depth);
+    if (refusal)
+        return fail(refusal, GATEWAY_FAILED);
+    int rc = headers && !*name && plainScalar(b) ? packScalarHead(b, headers) : packHead(b, name);
+    if (rc != 0)
+        return rc;
     if ((rc = pvmepkmatData(b, depth)) != 0)
         return fail("pvme_pkmat(): pvmepkmatData() failed.\n", rc);
     return 0;
 }
 
-static int packNode(const ArrayReader* r, const void* node, const char* name, int depth)
+static int packNode(const ArrayReader* r, const void* node, const char* name, int depth, ScalarHeaders* headers)
 {
     Block b = { r, node, node ? r->classId(node) : CLASS_NONE, nullptr };
     if (b.classId == READ_PUBLISHED) {
         const void* array = r->published(node);
-        int rc = array ? packNode(&publishedReader, array, name, depth)
+        int rc = array ? packNode(&publishedReader, array, name, depth, headers)
                        : fail("pvme_pkmat(): no memory for the array.\n", GATEWAY_FAILED);
         r->release(array);
         return rc;
     }
     if (node && (b.classId == mxCELL_CLASS || b.classId == mxSTRUCT_CLASS) && !(b.opened = r->open(node)))
         return fail("pvme_pkmat(): no memory for the array.\n", GATEWAY_FAILED);
-    int rc = packBlock(&b, name, depth);
+    int rc = packBlock(&b, name, depth, headers);
     if (b.opened)
         r->close(b.opened);
     return rc;
@@ -277,7 +333,7 @@ int pvme_pkarray(const mxArray* array, const char* name)
     pinPackingTarget();
     void* own = nullptr;
     const ArrayReader* r = hostOwnReader(array, &own);
-    int rc = r ? packNode(r, own, name, 0) : packNode(&publishedReader, array, name, 0);
+    int rc = r ? packNode(r, own, name, 0, nullptr) : packNode(&publishedReader, array, name, 0, nullptr);
     if (r)
         hostEndRead(own);
     int handed = unpinPackingTarget();  // what was packed, also when a later item failed

@@ -288,6 +288,10 @@ static struct {
     alignas(8) unsigned char data[GATHER_BYTES];
 } gathered;
 
+// Counts every hand-over of private bytes to the library: what a mark saw
+// packed since is in one private block only while it has not moved.
+static unsigned handOvers;
+
 static bool wholeWordFragments(void)
 {
     return pvm_getopt(PvmFragSize) % 4 == 0;
@@ -297,6 +301,7 @@ static int handOverBlock(unsigned char* block, size_t bytes)
 {
     if (bytes == 0)
         return 0;
+    handOvers++;
     int rc;
     if (!gathered.xdr || gathered.asBytes) {
         rc = pvm_pkbyte((char*)block, (int)bytes, 1);
@@ -374,6 +379,7 @@ static int gather(ItemType type, const void* data, int nitem, int stride)
     // Nothing, a count the library refuses, or a large item: the library's
     // own copy, except the conversion of words to XDR, done here a block at
     // a time where the blocks can go as bytes.
+    handOvers++;
     if (nitem <= 0 || !gathered.xdr || !gathered.asBytes || type == ITEM_BYTE)
         return row.library(data, nitem, stride);
     int perBlock = (int)(GATHER_BYTES / size);
@@ -486,6 +492,52 @@ int packArrayData(ItemType type, HoldData hold, const void* owner, const void* d
     return stage(e, data, nitem, 1, size);
 }
 
+void packMark(PackMark* mark)
+{
+    KeptBuffer* e = nullptr;
+    int staged = gathered.on ? 0 : activeStaging(&e);
+    *mark = PackMark{ handOvers, gathered.on ? gathered.used : staged > 0 ? e->used : 0,
+                      staged > 0 ? e->pieceCount : 0, gathered.on || staged > 0 };
+}
+
+const unsigned char* packedSince(const PackMark* mark, size_t* n)
+{
+    KeptBuffer* e = nullptr;
+    int staged = gathered.on ? 0 : activeStaging(&e);
+    *n = 0;
+    if (!mark->laidOut || mark->handOvers != handOvers)
+        return nullptr;
+    if (gathered.on && gathered.used >= mark->at) {
+        *n = gathered.used - mark->at;
+        return gathered.data + mark->at;
+    }
+    if (staged > 0 && e->pieceCount == mark->pieces && e->used >= mark->at) {
+        *n = e->used - mark->at;
+        return (const unsigned char*)e->stage + mark->at;
+    }
+    return nullptr;
+}
+
+int packLaidOut(const unsigned char* bytes, size_t n)
+{
+    if (gathered.on) {
+        if (n > GATHER_BYTES - gathered.used) {
+            raiseFragments();
+            int rc = handOverGathered();
+            if (rc < 0)
+                return rc;
+            if (n > GATHER_BYTES)
+                return GATEWAY_FAILED;
+        }
+        memcpy(gathered.data + gathered.used, bytes, n);
+        gathered.used += n;
+        return 0;
+    }
+    KeptBuffer* e;
+    int staged = activeStaging(&e);
+    return staged > 0 ? stage(e, bytes, (int)n, 1, 1) : staged == 0 ? GATEWAY_FAILED : staged;
+}
+
 // A string as pvm_pkstr packs it: an int length, terminator included, then the bytes.
 int packStringItem(const char* text)
 {
@@ -575,6 +627,7 @@ int handOverStaged(int bufid)
     KeptBuffer* e = findEntry(bufid);
     if (!e || (e->used == 0 && (e->handedOver || e->pieceCount == 0)))
         return 0;
+    handOvers++;
     int active = pvm_getsbuf();  // the buffer may be made anew under its id: asked first
     if (!e->handedOver) {
         int rc = packEverything(e, bufid, active);

@@ -38,6 +38,23 @@ int packArrayData(ItemType type, HoldData hold, const void* owner, const void* d
 // included, then the bytes).
 int packStringItem(const char* text);
 
+// Marks of how far packing has got, for the bytes of an element's header to
+// be packed again, as they are, for the next element with the same header.
+// Only where this unit lays the items out itself (an XDR or raw buffer while
+// an array is packed, or an in-place one).
+struct PackMark {
+    unsigned handOvers;
+    size_t at;
+    int pieces;
+    bool laidOut;
+};
+void packMark(PackMark* mark);
+// The bytes packed since `mark` (*n of them), as laid out for the library,
+// while they are all still in one private block; null otherwise.
+const unsigned char* packedSince(const PackMark* mark, size_t* n);
+// Bytes that packedSince gave, packed again: 0, or a negative status.
+int packLaidOut(const unsigned char* bytes, size_t n);
+
 // The items of one array all go into the send buffer active when its packing
 // began: pinPackingTarget looks that buffer up once for them, until
 // unpinPackingTarget, which hands over what was gathered for the library
