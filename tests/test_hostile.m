@@ -104,7 +104,8 @@ rand('seed', 7); randn('seed', 7);
 kept = {1, 'x'};
 samples = {[1 2; 3 4], {1, 'two', {int8(3)}}, struct('a', {1, 2}, 'b', 'x'), sparse([1 0 2; 0 3 0]), ...
            single(1:5) + 1i, 'text', int64([1 -2]), sparse(logical(eye(3))), {@sin}, reshape(1:8, 2, 2, 2), ...
-           @(x) kept{x}, struct('f', @(y) y + 1, 'g', {{sparse(2, 2)}}), sparse(4, 4), uint16([1 2 3])};
+           @(x) kept{x}, struct('f', @(y) y + 1, 'g', {{sparse(2, 2)}}), sparse(4, 4), uint16([1 2 3]), ...
+           {1, 2, int8(3), int8(4), true, 'y', false, 5}};   % headers seen again, of three classes
 pool = {};
 for k = 1:numel(samples)
   vexa(600, 0); vexa(706, samples{k}, 'sample');

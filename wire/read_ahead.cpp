@@ -16,6 +16,7 @@ struct ReadAhead {
     int64_t left;            // bytes of the message the library still holds
     int64_t at, end;         // what of `data` is not yet served
     const int64_t* certain;  // bytes sure to be read after the current item
+    unsigned moves;          // counts every time `data` is refilled or bypassed
     char data[AHEAD_BYTES];
 };
 
@@ -83,8 +84,31 @@ ReadAhead* startReadAhead(const int64_t* certain)
     a->left = receivedMessageBytes();
     a->at = a->end = 0;
     a->certain = certain;
+    a->moves = 0;
     inUse = true;
     return a;
+}
+
+void readMark(const ReadAhead* a, ReadMark* mark)
+{
+    *mark = ReadMark{ a ? a->moves : 0, a ? a->at : -1 };
+}
+
+const unsigned char* readSince(const ReadAhead* a, const ReadMark* mark, size_t* n)
+{
+    *n = 0;
+    if (!a || mark->at < 0 || mark->moves != a->moves || a->at < mark->at)
+        return nullptr;
+    *n = (size_t)(a->at - mark->at);
+    return (const unsigned char*)a->data + mark->at;
+}
+
+bool readAgain(ReadAhead* a, const unsigned char* bytes, size_t n)
+{
+    if (!a || a->end - a->at < (int64_t)n || memcmp(a->data + a->at, bytes, n) != 0)
+        return false;
+    a->at += (int64_t)n;
+    return true;
 }
 
 void endReadAhead(ReadAhead* ahead)
@@ -139,8 +163,11 @@ int readItems(ReadAhead* a, void* data, int count, ItemType type)
 {
     const ItemRow& row = itemRows[type];
     const ItemSize& sizes = itemSizes[type];
-    if (!a || count <= 0)
+    if (!a || count <= 0) {
+        if (a)
+            a->moves++;
         return row.direct(data, count);
+    }
     int64_t size = a->xdr ? sizes.xdr : sizes.native;
     int64_t bytes = (int64_t)count * size;
     if (a->xdr)
@@ -152,6 +179,7 @@ int readItems(ReadAhead* a, void* data, int count, ItemType type)
         return 0;
     }
     int64_t need = bytes - have;
+    a->moves++;
     if (need > a->left) {
         // The message ends within these items: the library reads the rest of
         // it for the items not already here, and fails as it would have.

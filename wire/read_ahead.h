@@ -34,3 +34,16 @@ void endReadAhead(ReadAhead* ahead);
 int readItems(ReadAhead* ahead, void* data, int count, ItemType type);
 // One int, as readItems reads it.
 int readInt(ReadAhead* ahead, int* value);
+
+// Marks of how far reading has got, for the bytes of an element's header to
+// be recognised in the next element: readSince gives the bytes read since
+// the mark while they are still in the block (else null); readAgain takes
+// the next n bytes when they are already in the block and are these (true),
+// else reads nothing. Neither asks the library for more.
+struct ReadMark {
+    unsigned moves;
+    int64_t at;
+};
+void readMark(const ReadAhead* ahead, ReadMark* mark);
+const unsigned char* readSince(const ReadAhead* ahead, const ReadMark* mark, size_t* n);
+bool readAgain(ReadAhead* ahead, const unsigned char* bytes, size_t n);

@@ -473,7 +473,53 @@ static int pvmeupkmatPrPi(Reader* r, Made* m, int classId, int count)
     return 0;
 }
 
-static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth, char* localName);
+// The header of a plain scalar element (real, full, 1-by-1, of a numeric
+// class or logical, its sizes as this gateway sends them), seen in a slot of
+// a container (a structure's field, or a cell): an element of that slot
+// whose name part and header are the same bytes again is that same header,
+// and only its data is read. Its checks depend on the header and on the bytes
+// left: all pass where what is left holds the whole element, which is asked.
+enum { SEEN_BYTES = 64, SEEN_SLOTS = 16 };
+struct SeenHeader {
+    size_t bytes;         // 0: none seen
+    int64_t consumed;     // what its name part and header count as read
+    int64_t dataBytes;    // and its data
+    BlockHeader header;
+    unsigned char laidOut[SEEN_BYTES];
+};
+
+static bool plainScalar(const BlockHeader* h)
+{
+    return h->longType == LONG_TYPE_SENT && h->fileFlag == 0 && h->complexFlag == 0 && h->sparseFlag == 0
+           && h->ndim == 2 && h->dims[0] == 1 && h->dims[1] == 1 && hasElementData(h->classId)
+           && h->classId != mxCHAR_CLASS && h->classId != CLASS_NONE && wireElement(h->classId);
+}
+
+static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth, char* localName,
+                      SeenHeader* seen);
+static int pvmeupkmatData(Reader* r, Made* m, const BlockHeader* h, int depth);
+
+// An element whose name part and header are a seen one's bytes: made from
+// that header, its data read. 1 when the element was not such one (nothing
+// read then), else 0 or the status.
+static int unpackSeen(Reader* r, const ArrayMaker* maker, void** node, int depth, SeenHeader* seen)
+{
+    if (!seen || !seen->bytes || unread(r) < seen->consumed + seen->dataBytes
+        || !readAgain(r->ahead, seen->laidOut, seen->bytes))
+        return 1;
+    r->consumed += seen->consumed;
+    r->longType = seen->header.longType;
+    BlockHeader h = seen->header;
+    h.dims = h.localDims;
+    Made m(maker, true);
+    int rc = createArray(&h, &m);
+    if (rc != 0)
+        return fail("pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n", rc);
+    if ((rc = pvmeupkmatData(r, &m, &h, depth)) != 0)
+        return fail("pvme_upkmat(): pvmeupkmatData() failed.\n", rc);
+    *node = m.handOver();
+    return 0;
+}
 
 // The elements were promised (LEAST_ELEMENT_BYTES each) when the container
 // was checked; each gives back its share as it is read, so what the elements
@@ -481,14 +527,21 @@ static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth
 static int pvmeupkarrayData(Reader* r, Made* m, const BlockHeader* h, int depth)
 {
     size_t n = (size_t)h->elements * (h->classId == mxSTRUCT_CLASS ? (size_t)h->nfields : 1);
+    size_t slots = h->classId == mxSTRUCT_CLASS ? (size_t)h->nfields : 1;
     int64_t promise = (int64_t)n * LEAST_ELEMENT_BYTES;
     r->promised += promise;
+    SeenHeader seen[SEEN_SLOTS];
+    for (size_t j = 0; j < SEEN_SLOTS; j++)
+        seen[j].bytes = 0;
     for (size_t k = 0; k < n; k++) {
         void* element = nullptr;
         char local[LOCAL_NAME];  // an element's name is read and dropped
         r->promised -= LEAST_ELEMENT_BYTES;
         promise -= LEAST_ELEMENT_BYTES;
-        int rc = unpackNode(r, m->maker, &element, depth + 1, local);
+        SeenHeader* slot = r->ahead && k % slots < SEEN_SLOTS ? &seen[k % slots] : nullptr;
+        int rc = unpackSeen(r, m->maker, &element, depth + 1, slot);
+        if (rc == 1)
+            rc = unpackNode(r, m->maker, &element, depth + 1, local, slot);
         if (rc != 0) {
             r->promised -= promise;
             return fail("pvmeupkarrayData(): pvmeupkrecall() failed.\n", rc);
@@ -549,18 +602,44 @@ static int pvmeupkmatHeadName(Reader* r, char** name, char* local = nullptr)
     return 0;
 }
 
+// Where an element's reading began, for its header to be kept as seen.
+struct SeenFrom {
+    SeenHeader* seen;
+    ReadMark mark;
+    int64_t consumed;
+};
+
+// A plain scalar's name part and header, as read since `from`, kept as seen
+// (where they are still in the read-ahead's block and not too long).
+static void keepSeen(const Reader* r, const SeenFrom* from, const BlockHeader* h)
+{
+    size_t n = 0;
+    const unsigned char* bytes = plainScalar(h) ? readSince(r->ahead, &from->mark, &n) : nullptr;
+    if (!bytes || n == 0 || n > SEEN_BYTES)
+        return;
+    SeenHeader* seen = from->seen;
+    memcpy(seen->laidOut, bytes, n);
+    seen->bytes = n;
+    seen->consumed = r->consumed - from->consumed;
+    seen->dataBytes = wireElement(h->classId)->wireSize;
+    seen->header = *h;
+}
+
 // Header and data of a block whose name part has been read, as a node of
 // `*maker` (chosen here for a top-level block, when it is null).
 static int unpackRest(Reader* r, const ArrayMaker** maker, void** node, int depth, bool nested,
-                      const char* headFailed, const char* dataFailed)
+                      const char* headFailed, const char* dataFailed, const SeenFrom* from = nullptr)
 {
     BlockHeader header;
     Made m(*maker, nested);
     int rc = pvmeupkmatHeadRest(r, &m, &header, depth);
     if (rc != 0) {
         mexPrintf("%s", headFailed);
-    } else if ((rc = pvmeupkmatData(r, &m, &header, depth)) != 0) {
-        mexPrintf("%s", dataFailed);
+    } else {
+        if (from)
+            keepSeen(r, from, &header);
+        if ((rc = pvmeupkmatData(r, &m, &header, depth)) != 0)
+            mexPrintf("%s", dataFailed);
     }
     *maker = m.maker ? m.maker : &publishedMaker;
     if (rc != 0)
@@ -569,9 +648,13 @@ static int unpackRest(Reader* r, const ArrayMaker** maker, void** node, int dept
     return 0;
 }
 
-// An element of a container: its name is read and dropped.
-static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth, char* localName)
+// An element of a container: its name is read and dropped. Its header is
+// kept in `seen` (when given) if it is a plain scalar's.
+static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth, char* localName,
+                      SeenHeader* seen)
 {
+    SeenFrom from = { seen, {}, r->consumed };
+    readMark(r->ahead, &from.mark);
     char* name = nullptr;
     int rc = pvmeupkmatHeadName(r, &name, localName);
     if (name && name != localName)
@@ -579,7 +662,7 @@ static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth
     if (rc != 0)
         return fail("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n", rc);
     return unpackRest(r, &maker, node, depth, true, "pvmeupkrecall(): pvmeupkmatHeadRest() failed.\n",
-                      "pvme_upkmat(): pvmeupkmatData() failed.\n");
+                      "pvme_upkmat(): pvmeupkmatData() failed.\n", seen ? &from : nullptr);
 }
 
 // A top-level node into the result slot (null or an array before): the
