@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 static int packInt(int value)
 {
@@ -203,10 +205,13 @@ static int packNode(const ArrayReader* r, const void* node, const char* name, in
 static int pvmepkarrayData(const Block* b, int depth)
 {
     size_t n = b->r->elements(b->node) * (size_t)b->r->fieldCount(b->opened);
-    ScalarHeaders headers;
-    memset(headers.bytes, 0, sizeof headers.bytes);
+    // Only for containers of more than one element, off the stack: arrays
+    // nest 256 deep.
+    std::unique_ptr<ScalarHeaders> headers(n > 1 ? new (std::nothrow) ScalarHeaders : nullptr);
+    if (headers)
+        memset(headers->bytes, 0, sizeof headers->bytes);
     for (size_t k = 0; k < n; k++) {
-        int rc = packNode(b->r, b->r->element(b->opened, k), "", depth + 1, &headers);
+        int rc = packNode(b->r, b->r->element(b->opened, k), "", depth + 1, headers.get());
         if (rc != 0)
             return fail("pvmepkarrayData(): pvmepkrecall() failed.\n", rc);
     }

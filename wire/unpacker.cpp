@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // One read of the receive buffer: what the next item is read by and checked against.
 struct Reader {
@@ -500,7 +502,7 @@ static int unpackNode(Reader* r, const ArrayMaker* maker, void** node, int depth
 static int pvmeupkmatData(Reader* r, Made* m, const BlockHeader* h, int depth);
 
 // An element whose name part and header are a seen one's bytes: made from
-// that header, its data read. 1 when the element was not such one (nothing
+// that header, its data read. 1 when the element is not such a one (nothing
 // read then), else 0 or the status.
 static int unpackSeen(Reader* r, const ArrayMaker* maker, void** node, int depth, SeenHeader* seen)
 {
@@ -530,15 +532,17 @@ static int pvmeupkarrayData(Reader* r, Made* m, const BlockHeader* h, int depth)
     size_t slots = h->classId == mxSTRUCT_CLASS ? (size_t)h->nfields : 1;
     int64_t promise = (int64_t)n * LEAST_ELEMENT_BYTES;
     r->promised += promise;
-    SeenHeader seen[SEEN_SLOTS];
-    for (size_t j = 0; j < SEEN_SLOTS; j++)
+    // Only for containers of more than one element, off the stack: blocks
+    // nest 256 deep.
+    std::unique_ptr<SeenHeader[]> seen(n > 1 && r->ahead ? new (std::nothrow) SeenHeader[SEEN_SLOTS] : nullptr);
+    for (size_t j = 0; seen && j < SEEN_SLOTS; j++)
         seen[j].bytes = 0;
     for (size_t k = 0; k < n; k++) {
         void* element = nullptr;
         char local[LOCAL_NAME];  // an element's name is read and dropped
         r->promised -= LEAST_ELEMENT_BYTES;
         promise -= LEAST_ELEMENT_BYTES;
-        SeenHeader* slot = r->ahead && k % slots < SEEN_SLOTS ? &seen[k % slots] : nullptr;
+        SeenHeader* slot = seen && k % slots < SEEN_SLOTS ? &seen[k % slots] : nullptr;
         int rc = unpackSeen(r, m->maker, &element, depth + 1, slot);
         if (rc == 1)
             rc = unpackNode(r, m->maker, &element, depth + 1, local, slot);
