@@ -533,6 +533,7 @@ int packLaidOut(const unsigned char* bytes, size_t n)
         gathered.used += n;
         return 0;
     }
+    wholeWordsBufid = 0;  // as packItem does there
     KeptBuffer* e;
     int staged = activeStaging(&e);
     return staged > 0 ? stage(e, bytes, (int)n, 1, 1) : staged == 0 ? GATEWAY_FAILED : staged;
