@@ -33,19 +33,28 @@ static bool lendableClass(int classId)
     return classId == mxLOGICAL_CLASS || (classId >= mxDOUBLE_CLASS && classId <= mxUINT64_CLASS);
 }
 
+// Where the elements of a value are kept, or null when it cannot be lent:
+// not a real full numeric or logical array, empty, or a host that cannot tell.
+static const void* lentData(const mxArray* value)
+{
+    return mxGetNumberOfElements(value) > 0 ? hostLentData(value) : nullptr;
+}
+
+static mxArray* address(const void* data)
+{
+    mxArray* at = mxCreateNumericMatrix(1, 1, mxUINT64_CLASS, mxREAL);
+    *(uint64_t*)mxGetData(at) = (uint64_t)(uintptr_t)data;
+    return at;
+}
+
 // [at, class] = vexa(2008, value): where the elements of value are kept (a
-// uint64 address, 0 when it cannot be lent: not a real full numeric or
-// logical array, empty, or a host that cannot tell) and its class id. The
-// address holds while the caller keeps the value and leaves it unchanged.
+// uint64 address, 0 when it cannot be lent) and its class id. The address
+// holds while the caller keeps the value and leaves it unchanged.
 VEXA_OP(vexax_lend)
 {
     (void)nlhs; (void)nrhs;
-    const mxArray* value = prhs[0];
-    const void* data = mxGetNumberOfElements(value) > 0 ? hostLentData(value) : nullptr;
-    mxArray* at = mxCreateNumericMatrix(1, 1, mxUINT64_CLASS, mxREAL);
-    *(uint64_t*)mxGetData(at) = (uint64_t)(uintptr_t)data;
-    plhs[0] = at;
-    makeScalar(plhs, 1, hostClassId(value));
+    plhs[0] = address(lentData(prhs[0]));
+    makeScalar(plhs, 1, hostClassId(prhs[0]));
 }
 
 // [tickets, lent] = vexa(2012, c, least_bytes): the elements of cell c that
@@ -63,10 +72,9 @@ VEXA_OP(vexax_lend_many)
     std::vector<const void*> data;
     for (size_t k = 0; k < n; k++) {
         const mxArray* e = mxGetCell(c, k);
-        size_t elements = e ? mxGetNumberOfElements(e) : 0;
-        if (!elements || !lendableClass(hostClassId(e)) || (double)elements * (double)mxGetElementSize(e) < least)
+        if (!e || (double)mxGetNumberOfElements(e) * (double)mxGetElementSize(e) < least)
             continue;
-        const void* at = hostLentData(e);
+        const void* at = lentData(e);
         if (at) {
             lent.push_back(k);
             data.push_back(at);
@@ -78,9 +86,7 @@ VEXA_OP(vexax_lend_many)
     for (size_t j = 0; j < lent.size(); j++) {
         const mxArray* e = mxGetCell(c, lent[j]);
         mxArray* ticket = mxCreateStructMatrix(1, 1, 3, fields);
-        mxArray* at = mxCreateNumericMatrix(1, 1, mxUINT64_CLASS, mxREAL);
-        *(uint64_t*)mxGetData(at) = (uint64_t)(uintptr_t)data[j];
-        mxSetField(ticket, 0, "at", at);
+        mxSetField(ticket, 0, "at", address(data[j]));
         mxSetField(ticket, 0, "cls", mxCreateDoubleScalar(hostClassId(e)));
         mwSize ndim = mxGetNumberOfDimensions(e);
         const mwSize* dims = mxGetDimensions(e);
@@ -138,6 +144,7 @@ struct Borrowed {
     uint64_t at;
     char* into;
     size_t bytes;
+    int classId;
     int status;
 };
 
@@ -232,7 +239,7 @@ static bool readDims(const mxArray* a, mwSize* dims, int* ndim, double* elements
 static mxArray* makeBorrowed(int tid, const mxArray* where, int classId, const mxArray* dimsIn,
                              std::vector<std::pair<int, int>>& pids, Borrowed* b)
 {
-    *b = Borrowed{ 0, 0, nullptr, 0, 0 };
+    *b = Borrowed{ 0, 0, nullptr, 0, classId, 0 };
     mwSize dims[MOST_DIMS];
     int ndim = 0;
     double elements = 0;
@@ -277,7 +284,7 @@ static mxArray* makeBorrowed(int tid, const mxArray* where, int classId, const m
 // The arrays made, read side by side: those whose read failed are let go
 // (nullptr); a logical one holds only 0 and 1. Ctrl-C between rounds lets
 // them all go and is raised.
-static void readBorrowed(std::vector<Borrowed>& reads, std::vector<mxArray*>& made, const int* classIds)
+static void readBorrowed(std::vector<Borrowed>& reads, std::vector<mxArray*>& made)
 {
     if (!readAll(reads)) {
         for (mxArray*& a : made)
@@ -290,7 +297,7 @@ static void readBorrowed(std::vector<Borrowed>& reads, std::vector<mxArray*>& ma
             mxDestroyArray(made[k]);
             made[k] = nullptr;
         }
-        if (made[k] && classIds[k] == mxLOGICAL_CLASS)
+        if (made[k] && reads[k].classId == mxLOGICAL_CLASS)
             normaliseLogical(mxGetData(made[k]), (int64_t)reads[k].bytes);
     }
 }
@@ -308,9 +315,8 @@ VEXA_OP(vexax_borrow)
     mxArray* status = makeScalar(plhs, 1, 0);
     std::vector<std::pair<int, int>> pids;
     std::vector<Borrowed> reads(1);
-    int classId = argInt(prhs[2]);
-    std::vector<mxArray*> made{ makeBorrowed(argInt(prhs[0]), prhs[1], classId, prhs[3], pids, &reads[0]) };
-    readBorrowed(reads, made, &classId);
+    std::vector<mxArray*> made{ makeBorrowed(argInt(prhs[0]), prhs[1], argInt(prhs[2]), prhs[3], pids, &reads[0]) };
+    readBorrowed(reads, made);
     setScalar(status, reads[0].status);
     if (made[0]) {
         mxDestroyArray(plhs[0]);
@@ -339,7 +345,6 @@ VEXA_OP(vexax_borrow_many)
     std::vector<std::pair<int, int>> pids;
     std::vector<Borrowed> reads(n);
     std::vector<mxArray*> made(n);
-    std::vector<int> classIds(n);
     for (size_t k = 0; k < n; k++) {
         double tid = elementAsDouble(tids, k);
         const mxArray* t = mxGetCell(tickets, k);
@@ -347,13 +352,13 @@ VEXA_OP(vexax_borrow_many)
         const mxArray* cls = at ? mxGetField(t, 0, "cls") : nullptr;
         const mxArray* dims = cls ? mxGetField(t, 0, "dims") : nullptr;
         double c = dims && mxIsNumeric(cls) && !mxIsComplex(cls) && mxGetNumberOfElements(cls) == 1 ? elementAsDouble(cls, 0) : -1;
-        classIds[k] = c == std::floor(c) && c >= 0 && c < 64 ? (int)c : 0;
-        if (classIds[k] != 0 && tid == std::floor(tid) && std::fabs(tid) < 2147483648.0)
-            made[k] = makeBorrowed((int)tid, at, classIds[k], dims, pids, &reads[k]);
+        int classId = c == std::floor(c) && c >= 0 && c < 64 ? (int)c : 0;
+        if (classId != 0 && tid == std::floor(tid) && std::fabs(tid) < 2147483648.0)
+            made[k] = makeBorrowed((int)tid, at, classId, dims, pids, &reads[k]);
         else
-            reads[k] = Borrowed{ 0, 0, nullptr, 0, PvmBadParam };
+            reads[k] = Borrowed{ 0, 0, nullptr, 0, 0, PvmBadParam };
     }
-    readBorrowed(reads, made, classIds.data());
+    readBorrowed(reads, made);
     mxDestroyArray(plhs[0]);
     plhs[0] = mxCreateCellMatrix(1, n);
     mxDestroyArray(status);
