@@ -9,7 +9,10 @@
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
-enum { SPAWN_DEADLINE = 120, POLL_PAUSE_US = 10000, GATEWAY_FAILED = -100 };
+// Looks at the started tasks come often while a start is young (an Octave
+// joins after about 0.1 s, and the pool waits on the last of them), then
+// less often.
+enum { SPAWN_DEADLINE = 120, QUICK_POLLS = 500, QUICK_PAUSE_US = 2000, POLL_PAUSE_US = 10000, GATEWAY_FAILED = -100 };
 
 // What the daemon shows of one started task.
 enum TaskState { TASK_STARTING, TASK_JOINED, TASK_ENDED };
@@ -90,9 +93,10 @@ static void abandon(const int* tids, int n)
     hostRaiseInterrupt();
 }
 
-// Between two looks at a spawn's tasks: false once the deadline has passed
-// (said in a line of WHO's); Ctrl-C ends the tasks and the call.
-static bool waitMore(time_t start, const char* who, const int* tids, int n)
+// Between two looks at a spawn's tasks (POLLS counts them): false once the
+// deadline has passed (said in a line of WHO's); Ctrl-C ends the tasks and
+// the call.
+static bool waitMore(time_t start, int* polls, const char* who, const int* tids, int n)
 {
     if (time(nullptr) - start > SPAWN_DEADLINE) {
         mexPrintf("%s: timeout after %d seconds\n", who, SPAWN_DEADLINE);
@@ -100,7 +104,7 @@ static bool waitMore(time_t start, const char* who, const int* tids, int n)
     }
     if (hostInterruptPending())
         abandon(tids, n);
-    usleep(POLL_PAUSE_US);
+    usleep(++*polls <= QUICK_POLLS ? QUICK_PAUSE_US : POLL_PAUSE_US);
     return true;
 }
 
@@ -115,9 +119,9 @@ int pvme_spawn(char* task, char** argv, int flag, char* where, int ntask, int* t
         return GATEWAY_FAILED;
     }
     time_t start = time(nullptr);
-    int joined = 0, ended = 0;
+    int joined = 0, ended = 0, polls = 0;
     while (!(countTasks(tids, n, &joined, &ended) && joined + ended == n)) {
-        if (!waitMore(start, "pvme_spawn", tids, n))
+        if (!waitMore(start, &polls, "pvme_spawn", tids, n))
             break;
     }
     for (int j = 0; j < n; j++)
@@ -151,6 +155,7 @@ static void spawnOnHosts(char* task, char** argv, char** hosts, const int* count
     }
     int* settled = (int*)mxCalloc(nhost ? nhost : 1, sizeof(int));
     time_t start = time(nullptr);
+    int polls = 0;
     for (;;) {
         bool waiting = false;
         for (int g = 0, first = 0; g < nhost; first += counts[g], g++) {
@@ -162,7 +167,7 @@ static void spawnOnHosts(char* task, char** argv, char** hosts, const int* count
             else
                 waiting = true;
         }
-        if (!waiting || !waitMore(start, "vexax_spawn_hosts", tids, total))
+        if (!waiting || !waitMore(start, &polls, "vexax_spawn_hosts", tids, total))
             break;
     }
     for (int g = 0, first = 0; g < nhost; first += counts[g], g++) {

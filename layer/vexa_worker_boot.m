@@ -18,8 +18,12 @@ try
   if (isfolder (getenv ("VEXA_WORKER_DIR")))
     cd (getenv ("VEXA_WORKER_DIR"));
   endif
+  ## exist answers at once for a file, a MEX file or a built-in; which (some
+  ## milliseconds, part of every worker's start) is asked only for the rest,
+  ## such as a package's function.
+  vexa_boot_found = @(name) any (exist (name) == [2 3 5 103]) || ! isempty (which (name)) || exist (name, "file") == 2;
   vexa_boot_files = ! isempty (getenv ("VEXA_WORKER_FILES"));
-  if (! vexa_boot_files && isempty (which (vexa_boot_target)) && exist (vexa_boot_target, "file") != 2)
+  if (! vexa_boot_files && ! vexa_boot_found (vexa_boot_target))
     error ("vexa:spawnFailed", "'%s' is no function or script on this worker's path", vexa_boot_target);
   endif
   vexa (201, 3, 0);
@@ -31,7 +35,7 @@ try
       error ("vexa:spawnFailed", "the attached files did not come from the spawner within 120 s");
     endif
     vexa_worker_files (vexa_boot_m);
-    if (isempty (which (vexa_boot_target)) && exist (vexa_boot_target, "file") != 2)
+    if (! vexa_boot_found (vexa_boot_target))
       error ("vexa:spawnFailed", "'%s' is no function or script on this worker's path", vexa_boot_target);
     endif
   endif

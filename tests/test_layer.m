@@ -293,6 +293,22 @@ err = [];
 try, vexa_spawn(1, 'vexa_no_such_function_here'); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:spawnFailed') && ~isempty(strfind(err.message, 'vexa_no_such_function_here')), ...
       'vexa_spawn of a target that fails at once: vexa:spawnFailed with the worker''s own error');
+% Targets a worker finds in other ways than as a file of its name: a
+% package's function, and a script named by its path.
+dir_targets = tempname(); mkdir(fullfile(dir_targets, '+vxpk'));
+fid = fopen(fullfile(dir_targets, '+vxpk', 'answer.m'), 'w');
+fprintf(fid, 'function answer ()\n  vexa_send (vexa_parent (), 77, ''from a package'');\nend\n'); fclose(fid);
+script = fullfile(dir_targets, 'answer_script.m');
+fid = fopen(script, 'w'); fprintf(fid, 'vexa_send (vexa_parent (), 78, ''from a script'');\n'); fclose(fid);
+addpath(dir_targets);
+tid = vexa_spawn(1, 'vxpk.answer');
+[v, src] = vexa_recv(tid, 77, 30);
+check(strcmp(v, 'from a package') && src == tid, 'vexa_spawn of a package''s function');
+tid = vexa_spawn(1, script);
+[v, src] = vexa_recv(tid, 78, 30);
+check(strcmp(v, 'from a script') && src == tid, 'vexa_spawn of a script by its path');
+rmpath(dir_targets);
+confirm_recursive_rmdir(false, 'local'); rmdir(dir_targets, 's');
 
 % A help text, with an example, for every function of the layer and module.
 names = [cellfun(@(f) f(1:end - 2), {dir(fullfile(getenv('VEXA_MEX_DIR'), '*.m')).name}, 'UniformOutput', false)];
@@ -305,7 +321,8 @@ end
 check(numel(names) >= 23 && all(documented), sprintf('a help text with an example for each of %d functions', numel(names)));
 vexa_pool_close();
 vexa_halt();
-delete(fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]));  % written by vexa_start
+conf = fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]);   % written by vexa_start, when it started a daemon
+if exist(conf, 'file'), delete(conf); end
 
 % vexa_start where neither TEMP nor TMP names a folder for the host file:
 % Octave's temporary folder is used.

@@ -53,7 +53,7 @@ function varargout = vexa_lend (op, varargin)
           k = numel (lent_tickets) + (1:numel (lent));
           lent_tickets(k) = c{r}(lent);
           owners(k) = owner;
-          which(k, :) = [repmat(r, numel (lent), 1), lent];
+          which(k, :) = [r(ones (numel (lent), 1)), lent];
         else
           status(r) = -2;               # PvmBadParam: not the form a lender sends
         endif
