@@ -11,7 +11,11 @@
 ## A worker that dies, or whose host is lost, costs only its unfinished
 ## items, which are tried again one per message on other workers; an item
 ## lost twice so fails with identifier @code{vexa:workerDied}, so a map always
-## ends. The virtual machine is started here when none runs. The workers stay
+## ends. The virtual machine is started here when none runs. Workers the
+## call starts on this host (in a virtual machine of one host) take items
+## as soon as each has joined, without waiting for the others; should not
+## one of them join, the call fails with identifier @code{vexa:spawnFailed}
+## and their own error. The workers stay
 ## up for the next call (@code{vexa_pool_close} or @code{vexa_halt} ends
 ## them, and so does the end of this Octave), have this Octave's path and
 ## folder at every call, and what an item prints is shown here. The pool's

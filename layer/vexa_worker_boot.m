@@ -46,6 +46,9 @@ try
   endif
 catch vexa_boot_err
   vexa_boot_fid = -1;
+  if (! vexa_boot_joined && strcmp (getenv ("VEXA_WORKER_ERRDIR"), "make") && ! isfolder (vexa_boot_errdir))
+    [~] = mkdir (vexa_boot_errdir);    # a spawner on this host that made no folder beforehand
+  endif
   if (! vexa_boot_joined && isfolder (vexa_boot_errdir))
     vexa_boot_fid = fopen (fullfile (vexa_boot_errdir, sprintf ("%d.err", getpid ())), "w");
   elseif (! vexa_boot_joined && exist ("vexa") == 3)

@@ -10,7 +10,11 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     opts.Workers = vexa_workers_plan ("total", opts.Hosts);   # one worker a processor of each host
   endif
   nworkers = min (n, opts.Workers);
-  [workers, narch] = vexa_pool ("get", nworkers, opts.Hosts);
+  ## Workers started for this call on this host are not waited for: each
+  ## takes items once it has joined (JOINING until then; one that ends
+  ## first stays so until its exit is reported, and is dropped then).
+  [workers, narch, starting] = vexa_pool ("get", nworkers, opts.Hosts, true);
+  joining = vexa_in (workers, starting);
   ## No conversion when every host is of one architecture, and large arrays
   ## go from where they are (in place).
   encoding = merge (narch == 1, 2, 0);
@@ -62,10 +66,13 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
   taken = {};                            # results checked, their outputs not yet read
   waiting = false (n, 1);                # their items
   while (true)
+    if (any (joining))
+      joining(vexa_in (workers, vexa_pool ("settle", false))) = false;
+    endif
     ## Hand out to every free worker.
     left = sum (cellfun ("numel", queue));
     for w = 1:numel (workers)
-      if (isempty (held{w}) && ! isempty (queue))
+      if (isempty (held{w}) && ! isempty (queue) && ! joining(w))
         [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes, left);
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
                        "encoding", encoding, "stream", timed, "seed", opts.Seed, "scalars", true);
@@ -188,7 +195,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     ## Results: all that have come, in one call, so that none waiting here
     ## has its item taken for one over its time. Each is checked, and its
     ## worker is free again.
-    [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, 0.25);
+    [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, merge (any (joining), 0.002, 0.25));
     for r = 1:numel (results)
       m = results{r};
       w = find (workers == srcs(r), 1);
@@ -266,6 +273,10 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
                 workers(w), what, numel (ids));
       endif
       vexa_pool ("drop", workers(w));
+      if (joining(w))                    # it ended before it joined
+        vexa_pool ("settle", false);       # the last of a start none of which joined: why, raised
+        nworkers -= 1;                     # else the call goes on without it
+      endif
       former(end + 1) = workers(w);
       held{w} = [];
       workers(w) = 0;
@@ -273,13 +284,14 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     ## Workers for what is left (items whose results wait to be read are not).
     if (any (workers == 0) || (isempty (workers) && ! all (done | waiting)))
       keep = workers != 0;
-      workers = workers(keep); held = held(keep); since = since(keep, :); ready = ready(keep);
+      workers = workers(keep); held = held(keep); since = since(keep, :); ready = ready(keep); joining = joining(keep);
       if (! all (done | waiting))
         replaced = vexa_map_replace (nworkers - numel (workers), opts.Hosts, suspect);
         workers = [workers; replaced];
         held = [held; cell(numel (replaced), 1)];
         since = [since; zeros(numel (replaced), 2)];
         ready = [ready; false(numel (replaced), 1)];
+        joining = [joining; false(numel (replaced), 1)];
         if (isempty (workers))
           error ("vexa:noWorkers", ["vexa_cellfun: every worker is gone and none could be started " ...
                                     "on a host that still answers; see vexa_hosts ()"]);

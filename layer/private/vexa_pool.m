@@ -1,4 +1,4 @@
-function [out, narch] = vexa_pool (op, varargin)
+function [out, narch, starting] = vexa_pool (op, varargin)
   ## The workers of vexa_cellfun, kept between calls inside this Octave (a
   ## locked function's persistent state: `clear all` leaves it, and no program
   ## started from here inherits it). A pool belongs to one daemon and one
@@ -18,7 +18,20 @@ function [out, narch] = vexa_pool (op, varargin)
   ##                                n live workers (on those hosts), started as
   ##                                needed, and the number of data formats of
   ##                                the virtual machine's hosts
+  ##   [tids, narch, starting] = vexa_pool ("get", n, hosts, true)
+  ##                                the same, where workers started on this
+  ##                                host (a virtual machine of one host) are
+  ##                                not waited for: STARTING, those that
+  ##                                have not joined yet
   ##   vexa_pool ("add", n, hosts)  n more workers (on those hosts), the new ids
+  ##   vexa_pool ("start", n, host) n more on this host, not waited for
+  ##   joined = vexa_pool ("settle", wait)
+  ##                                those of that start seen joined now (with
+  ##                                WAIT, once none is starting). One that
+  ##                                ended before it joined is left to its exit
+  ##                                report; when not one of the start ever
+  ##                                joined, vexa:spawnFailed says why, as a
+  ##                                waited-for start would
   ##   vexa_pool ("exited")         the kept workers reported ended (and dropped)
   ##   vexa_pool ("drop", tid)      a worker that ended or was killed
   ##   vexa_pool ("abandon", tid)   a worker left busy (its host may be lost): no
@@ -43,11 +56,12 @@ function [out, narch] = vexa_pool (op, varargin)
     state = fresh ();
   endif
   out = state.tids;
+  starting = zeros (0, 1);
   switch (op)
     case "enter"
       identity = vexa_daemon_identity ();
       if (! strcmp (identity, state.daemon) || state.owner != vexa (400))
-        state = fresh ();                # another daemon: its task ids name other tasks
+        state = fresh (state);           # another daemon: its task ids name other tasks
         state.daemon = identity;
         state.owner = vexa (400);
       endif
@@ -58,7 +72,11 @@ function [out, narch] = vexa_pool (op, varargin)
     case "leave"
       vexa (112, varargin{1});
     case "get"
-      [n, hosts] = varargin{:};
+      [n, hosts] = varargin{1:2};
+      eager = numel (varargin) > 2 && varargin{3};
+      if (! isempty (state.pending))
+        vexa_pool ("settle", ! eager);    # workers started earlier and not waited for
+      endif
       ## The host table asked once (each question to the daemon is a round
       ## trip), and numeric lists matched with vexa_in: part of every call.
       [s, nhosts, narch, host_tids, host_names] = vexa (404);
@@ -88,9 +106,18 @@ function [out, narch] = vexa_pool (op, varargin)
       endif
       state.tids = tids;
       if (numel (usable) < n)
-        usable = [usable; vexa_pool("add", n - numel (usable), hosts)];
+        ## One host, and every worker on it: the call can begin with the
+        ## first that join, while the others start.
+        if (eager && isempty (hosts) && nhosts == 1 && host_tids(1) == here && isempty (state.pending))
+          usable = [usable; vexa_pool("start", n - numel (usable), strtrim (host_names(1, :)))];
+        else
+          usable = [usable; vexa_pool("add", n - numel (usable), hosts)];
+        endif
       endif
       out = usable(1:n);
+      if (! isempty (state.pending))
+        starting = state.pending.tids(vexa_in (state.pending.tids, out));
+      endif
     case "add"
       [n, hosts] = varargin{:};
       [hosts, dead] = vexa_pool_hosts (hosts, state.suspect, state.tids);
@@ -99,6 +126,41 @@ function [out, narch] = vexa_pool (op, varargin)
       state.tids = [state.tids; started];
       vexa_notify ("TaskExit", EXITED, started);
       out = started;
+    case "start"
+      [n, host] = varargin{:};
+      [started, state.pending] = vexa_pool_spawn (n, {host}, false);
+      state.pending.joined = false;       # none of them yet
+      state.tids = [state.tids; started];
+      vexa_notify ("TaskExit", EXITED, started);
+      out = started;
+    case "settle"
+      out = zeros (0, 1);
+      if (! isempty (state.pending))
+        p = state.pending;
+        [joined, ended, late] = joining (p, varargin{1});
+        if (late)                         # not there by now: ended, as failed
+          for t = p.tids(! joined & ! ended)'
+            vexa (304, t);
+          endfor
+          ended = ! joined;
+        endif
+        p.joined = p.joined || any (joined);
+        ## An ended one stays among the pool's workers until its exit is
+        ## reported, so that the map drops it as any worker that ended.
+        if (all (ended) && ! p.joined)
+          state.pending = [];
+          state.tids = state.tids(! vexa_in (state.tids, p.tids));
+          start_failed (p, late);
+        endif
+        out = p.tids(joined);
+        p.tids = p.tids(! joined & ! ended);
+        if (isempty (p.tids))
+          state.pending = [];
+          vexa_remove_folder (p.errdir);  # there when one failed
+        else
+          state.pending = p;
+        endif
+      endif
     case "exited"
       gone = [];
       while (vexa (808, -1, EXITED) > 0)
@@ -132,10 +194,19 @@ function [out, narch] = vexa_pool (op, varargin)
       state.left = zeros (0, 1);
     case "close"
       if (isempty (state.context) || ! strcmp (vexa_daemon_identity (), state.daemon))
-        state = fresh ();
+        state = fresh (state);
         return;
       endif
       caller = vexa (112, state.context);
+      if (! isempty (state.pending))     # those not joined yet are ended; the others told below
+        left = state.pending.tids(! joining (state.pending, false));
+        for t = left'
+          vexa (304, t);
+        endfor
+        state.tids = state.tids(! vexa_in (state.tids, left));
+        vexa_remove_folder (state.pending.errdir);
+        state.pending = [];
+      endif
       tids = state.tids;
       for t = tids'
         vexa (2000, t, STOP, []);
@@ -157,7 +228,7 @@ function [out, narch] = vexa_pool (op, varargin)
     case "suspects"
       out = state.suspect;
     case "forget"
-      state = fresh ();
+      state = fresh (state);
     case "list"
     case "free"
       holders = vexa_worker_got ("free", varargin{1});
@@ -173,9 +244,54 @@ function [out, narch] = vexa_pool (op, varargin)
   endswitch
 endfunction
 
-function s = fresh ()
+## A pool with no workers; what OLD's start not waited for left goes.
+function s = fresh (old = [])
+  if (isstruct (old) && ! isempty (old.pending))
+    vexa_remove_folder (old.pending.errdir);
+  endif
   vexa_worker_got ("reset");
-  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), "context", [], "daemon", "", "owner", 0);
+  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), ...
+              "context", [], "daemon", "", "owner", 0, "pending", []);
+endfunction
+
+## Which workers of start P (a pool's start not waited for, its ids those
+## not seen joined yet) have joined and which have ended, as this host's
+## daemon shows them; with WAIT, once none is starting. LATE: the start's
+## time is over. Ctrl-C ends the wait, and the start stays as it was.
+function [joined, ended, late] = joining (p, wait)
+  DEADLINE = 120;                        # seconds, as a spawn waits
+  PVM_NO_TASK = -31;
+  do
+    [s, ~, ids, ~, ~, flags] = vexa (405, vexa (406, vexa (400)));
+    joined = false (size (p.tids));
+    ended = false (size (p.tids));
+    if (s >= 0)
+      [listed, at] = ismember (p.tids, ids);
+      joined(listed) = bitand (flags(at(listed)), 4) != 0;   # connected to its daemon
+      for k = find (! listed)'
+        ended(k) = vexa (402, p.tids(k)) == PVM_NO_TASK;
+      endfor
+    endif
+    late = toc (p.since) > DEADLINE;
+    if (! wait || all (joined | ended) || late)
+      return;
+    endif
+    pause (0.002);
+  until (false)
+endfunction
+
+## Not one worker of start P joined: they are ended, and the error says why
+## (LATE: they were not there in time).
+function start_failed (p, late)
+  removed = onCleanup (@() vexa_remove_folder (p.errdir));   # once its error is read
+  for t = p.tids'
+    vexa (304, t);
+  endfor
+  if (late)
+    error ("vexa:spawnFailed", "vexa_spawn: a worker on this virtual machine failed: it had not joined after %d s", ...
+           round (toc (p.since)));
+  endif
+  vexa_spawn_failed (p.errdir, "", 0, "", 0, p.octave, p.boot);
 endfunction
 
 ## Tasks on this host whose parent is this task.

@@ -1,15 +1,24 @@
-function started = vexa_pool_spawn (n, hosts)
+function [started, pending] = vexa_pool_spawn (n, hosts, wait = true)
   ## N workers of the pool started on HOSTS (names; the daemons' own
-  ## placement when empty). A spawn onto a host whose daemon died waits out
-  ## the daemons' retries (minutes) and then fails; when a host the spawn was
-  ## for is gone from the virtual machine by then, the workers are started
-  ## again on the hosts left, with a warning naming the lost ones, so that
-  ## the call goes on there. Any other failure is raised.
+  ## placement when empty), once all have joined. A spawn onto a host whose
+  ## daemon died waits out the daemons' retries (minutes) and then fails;
+  ## when a host the spawn was for is gone from the virtual machine by then,
+  ## the workers are started again on the hosts left, with a warning naming
+  ## the lost ones, so that the call goes on there. Any other failure is
+  ## raised. With WAIT false, on the one host HOSTS names, they are started
+  ## and not waited for: PENDING says what the pool needs to see them join
+  ## (their ids, since when, the folder a worker that fails before it
+  ## joins makes for its error).
+  pending = [];
+  if (! wait)
+    [started, pending] = spawn (n, hosts, false);
+    return;
+  endif
   known = vexa_hosts ();
   targets = hosts;
   if (isempty (targets)), targets = {known.name}; endif
   try
-    started = spawn (n, hosts);
+    started = spawn (n, hosts, true);
   catch e
     lost = setdiff (targets, {vexa_hosts().name});
     if (! strcmp (e.identifier, "vexa:spawnFailed") || isempty (lost))
@@ -22,13 +31,11 @@ function started = vexa_pool_spawn (n, hosts)
     endif
     warning ("vexa:hostSuspect", "vexa_cellfun: %s was lost while its workers started: they run on %s", ...
              strjoin (lost, ", "), strjoin (left, ", "));
-    started = spawn (n, left);
+    started = spawn (n, left, true);
   end_try_catch
 endfunction
 
-function started = spawn (n, hosts)
-  opts = {};
-  if (! isempty (hosts)), opts = {"Hosts", hosts}; endif
+function [started, pending] = spawn (n, hosts, wait)
   ## The workers keep the memory they free for their next large array (up to
   ## 32 MB an allocation, 64 MB free at the top of the heap) rather than hand
   ## it back at once and fault it in again: a page fault costs more than the
@@ -45,5 +52,25 @@ function started = spawn (n, hosts)
   endfor
   vexa (2010, here(1), here(2));
   unset = onCleanup (@() cellfun (@unsetenv, keep(:, 1)));   # not for programs run from here
-  started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
+  pending = [];
+  if (wait)
+    opts = {};
+    if (! isempty (hosts)), opts = {"Hosts", hosts}; endif
+    started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
+    return;
+  endif
+  errdir = tempname ();
+  [octave, args, boot, restore] = vexa_worker_launch ("vexa_cellfun_worker", errdir, false, true);
+  [count, ids] = vexa (300, octave, args, 1, hosts{1}, n);   # PvmTaskHost
+  restore = [];
+  started = ids(ids > 0);
+  if (count != n)                        # PVM could not start them all
+    removed = onCleanup (@() vexa_remove_folder (errdir));
+    for t = started'
+      vexa (304, t);
+    endfor
+    first = [ids(ids <= 0)(:); count](1);
+    vexa_spawn_failed (errdir, "", -1, "", first, octave, boot);
+  endif
+  pending = struct ("tids", started, "since", tic (), "errdir", errdir, "octave", octave, "boot", boot);
 endfunction

@@ -7,6 +7,8 @@ function folder = vexa_worker_files (m)
   ## there is none. Names are plain file names: anything else is refused.
   folder = fullfile (tempdir (), sprintf ("vexa_files_%d", getpid ()));
   if (ischar (m) && strcmp (m, "remove"))
+    ## Removed here, with no function still to be found: the folder this
+    ## worker is in may be gone by now, and a lookup would fail.
     if (isfolder (folder))
       confirm_recursive_rmdir (false, "local");
       rmdir (folder, "s");
