@@ -67,10 +67,13 @@ if have_parallel
   want = cellfun(f, num2cell(1:64));
   for r = 1:3, t = tic; got = vexa_cellfun(f, num2cell(1:64), 'Workers', 4); closure(r) = toc(t); same('closure', got, want); end
   B = arrayfun(@(k) rand(1000), 1:16, 'UniformOutput', false);
-  vexa_pool_close();
   want = cellfun(@(x) x + 1, B, 'UniformOutput', false);
-  t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); first = toc(t);
-  same('8 MB arrays', got, want); clear got;
+  first = zeros(1, 3);
+  for r = 1:3   % the first call, its workers started each time
+    vexa_pool_close();
+    t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); first(r) = toc(t);
+    same('8 MB arrays', got, want); clear got;
+  end
   for r = 1:3
     t = tic; got = vexa_cellfun(@(x) x + 1, B, 'Workers', 8, 'UniformOutput', false); big(r) = toc(t);
     same('8 MB arrays', got, want); clear got;
@@ -84,7 +87,7 @@ if have_parallel
   printf('%-44s vexa %.3f s, parcellfun %.3f s (ratio %.2f, goal 0.5)\n', 'a closure over 32 MB, 64 items, 4 workers:', ...
          median(closure), median(p_closure), median(closure) / median(p_closure));
   printf('%-44s first %.3f s, pool up %.3f s, parcellfun %.3f s (ratios %.2f, goal 0.75; %.2f, goal 0.2)\n', ...
-         '16 arrays of 8 MB in and out, 8 workers:', first, median(big), median(p_big), first / median(p_big), ...
+         '16 arrays of 8 MB in and out, 8 workers:', median(first), median(big), median(p_big), median(first) / median(p_big), ...
          median(big) / median(p_big));
   vexa_pool_close();
 end
