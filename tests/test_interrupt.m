@@ -9,6 +9,11 @@ after = ['printf(''member=%d mask=%d\n'', vexa(107), strcmp(mask, sigblk())); ' 
          '[s, x] = vexa(703, 1, 1); printf(''later=%g\n'', x); ' ...
          'pause(0.5); [~, ~, ~, ~, ~, ~, names] = vexa(405, 0); ' ...
          'printf(''sleepers=%d files=%d\n'', sum(strncmp(cellstr(names), ''/bin/sleep'', 10)), numel(dir(tempdir())) - files);'];
+% Workers slow to join: a folder on the path whose PKG_ADD, in a worker,
+% takes ten seconds.
+slow_start = tempname(); mkdir(slow_start);
+fid = fopen(fullfile(slow_start, 'PKG_ADD'), 'w');
+fprintf(fid, 'if (! isempty (getenv ("VEXA_WORKER_PATH"))), pause (10); end\n'); fclose(fid);
 waits = {
   '801 from a task that never sends', 'vexa(801, -1, 4242)';
   '809 with a ten-minute limit', 'vexa(809, -1, 4242, 600, 0)';
@@ -21,6 +26,7 @@ waits = {
   'vexa_recv without a limit (2005)', 'addpath(getenv(''VEXA_MEX_DIR'')); vexa_recv(-1, 4242)';
   'vexa_fetch of a future that runs for ten minutes', 'addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); f = vexa_parfeval(@pause, 0, 600); vexa_fetch(f)';
   'vexa_cellfun of an item that runs for ten minutes', 'addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); vexa_cellfun(@pause, {600})';
+  'vexa_cellfun whose workers are still starting', ['addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); addpath(''' slow_start ''', ''-end''); vexa_cellfun(@(x) x, {1, 2}, ''Workers'', 2)'];
 };
 for k = 1:rows(waits)
   [label, wait] = waits{k, :};
@@ -28,6 +34,7 @@ for k = 1:rows(waits)
   check(~isempty(strfind(out, 'member=1 mask=1')) && ~isempty(strfind(out, 'later=7')) ...
         && ~isempty(strfind(out, 'sleepers=0 files=0')), ['Ctrl-C ends the wait: ' label]);
 end
+confirm_recursive_rmdir(false, 'local'); rmdir(slow_start, 's');
 % Other signals the interpreter records are no interrupt: a child of this
 % Octave that ends during a wait (SIGCHLD) leaves the wait to its end.
 child = popen('sleep 0.3', 'r');
