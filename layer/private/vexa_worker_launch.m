@@ -7,10 +7,10 @@ function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, fil
   ## workers start in $HOME with the daemon's environment: they get this
   ## Octave's path and folder through exported variables, and whether
   ## attached files will come (FILES), which the boot then waits for. The
-  ## path goes as OCTAVE_PATH too, so that their
-  ## Octave builds it as it starts (setting it afterwards reads every folder
-  ## once more, some 30 ms a worker); this Octave's own OCTAVE_PATH, and
-  ## whether tasks got it, come back with RESTORE.
+  ## path goes as OCTAVE_PATH too, so that their Octave builds it as it
+  ## starts (setting it afterwards reads every folder once more, some 30 ms
+  ## a worker); this Octave's own OCTAVE_PATH, and whether tasks got it,
+  ## come back with RESTORE.
   octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
   boot = fullfile (fileparts (fileparts (mfilename ("fullpath"))), "vexa_worker_boot.m");
   args = char ("--norc", "--no-window-system", "-q", boot, target, errdir);
