@@ -15,8 +15,8 @@ try
   if (! isempty (getenv ("VEXA_WORKER_PATH")) && ! strcmp (path (), getenv ("VEXA_WORKER_PATH")))
     path (getenv ("VEXA_WORKER_PATH"));
   endif
-  if (isfolder (getenv ("VEXA_WORKER_DIR")))
-    cd (getenv ("VEXA_WORKER_DIR"));
+  if (isfolder (getenv ("VEXA_WORKER_DIR")) && ! strcmp (pwd (), getenv ("VEXA_WORKER_DIR")))
+    cd (getenv ("VEXA_WORKER_DIR"));   # where the daemon could not start it there
   endif
   ## exist answers at once for a file, a MEX file or a built-in; which (some
   ## milliseconds, part of every worker's start) is asked only for the rest,

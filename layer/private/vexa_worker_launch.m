@@ -10,15 +10,20 @@ function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, fil
   ## path goes as OCTAVE_PATH too, so that their Octave builds it as it
   ## starts (setting it afterwards reads every folder once more, some 30 ms
   ## a worker); this Octave's own OCTAVE_PATH, and whether tasks got it,
-  ## come back with RESTORE.
+  ## come back with RESTORE. The daemon starts them in this Octave's folder
+  ## too (PVMSPAWNWD; in $HOME where a host has no such folder), so that a
+  ## worker need not change folder, which rebuilds its function tables.
   octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
   boot = fullfile (fileparts (fileparts (mfilename ("fullpath"))), "vexa_worker_boot.m");
   args = char ("--norc", "--no-window-system", "-q", boot, target, errdir);
-  own_path = getenv ("OCTAVE_PATH");
-  own_export = any (strcmp (strsplit (getenv ("PVM_EXPORT"), ":"), "OCTAVE_PATH"));
-  restore = onCleanup (@() restore_environment (own_path, own_export));
+  own = {"OCTAVE_PATH", "PVMSPAWNWD"};
+  own_values = cellfun (@getenv, own, "UniformOutput", false);
+  own_exports = ismember (own, strsplit (getenv ("PVM_EXPORT"), ":"));
+  restore = onCleanup (@() restore_environment (own, own_values, own_exports));
   setenv ("OCTAVE_PATH", regexprep (path (), ['^\.' pathsep()], ""));
+  setenv ("PVMSPAWNWD", pwd ());
   vexa (301, "OCTAVE_PATH");
+  vexa (301, "PVMSPAWNWD");
   setenv ("VEXA_WORKER_PATH", path ());
   setenv ("VEXA_WORKER_DIR", pwd ());
   setenv ("VEXA_WORKER_FILES", merge (files, "1", ""));
@@ -29,16 +34,19 @@ function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, fil
   vexa (301, "VEXA_WORKER_ERRDIR");
 endfunction
 
-## This Octave's OCTAVE_PATH as it was, and whether tasks got it; the
-## workers' own variables are not for programs run from here.
-function restore_environment (value, exported)
-  if (isempty (value))
-    unsetenv ("OCTAVE_PATH");
-  else
-    setenv ("OCTAVE_PATH", value);
-  endif
-  if (! exported)
-    vexa (302, "OCTAVE_PATH");
-  endif
+## This Octave's variables NAMES as they were (VALUES), and whether tasks
+## got them (EXPORTED); the workers' own variables are not for programs
+## run from here.
+function restore_environment (names, values, exported)
+  for k = 1:numel (names)
+    if (isempty (values{k}))
+      unsetenv (names{k});
+    else
+      setenv (names{k}, values{k});
+    endif
+    if (! exported(k))
+      vexa (302, names{k});
+    endif
+  endfor
   cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR", "VEXA_WORKER_FILES", "VEXA_WORKER_ERRDIR"});
 endfunction
