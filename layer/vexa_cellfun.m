@@ -15,8 +15,8 @@
 ## call starts on this host (in a virtual machine of one host) take items
 ## as soon as each has joined, without waiting for the others; should not
 ## one of them join, the call fails with identifier @code{vexa:spawnFailed}
-## and their own error. The workers stay
-## up for the next call (@code{vexa_pool_close} or @code{vexa_halt} ends
+## and their own error. The workers stay up for the next call
+## (@code{vexa_pool_close} or @code{vexa_halt} ends
 ## them, and so does the end of this Octave), have this Octave's path and
 ## folder at every call, and what an item prints is shown here. The pool's
 ## messages travel apart from yours (a PVM context of their own), and a
