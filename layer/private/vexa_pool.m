@@ -280,13 +280,10 @@ function [joined, ended, late] = joining (p, wait)
   until (false)
 endfunction
 
-## Not one worker of start P joined: they are ended, and the error says why
-## (LATE: they were not there in time).
+## Not one worker of start P joined, and all have ended (or were ended,
+## LATE: not there in time): the error says why.
 function start_failed (p, late)
   removed = onCleanup (@() vexa_remove_folder (p.errdir));   # once its error is read
-  for t = p.tids'
-    vexa (304, t);
-  endfor
   if (late)
     error ("vexa:spawnFailed", "vexa_spawn: a worker on this virtual machine failed: it had not joined after %d s", ...
            round (toc (p.since)));
