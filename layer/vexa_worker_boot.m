@@ -5,6 +5,9 @@
 ## spawner (tag 7196, with the folder's name, which the spawner checks). One
 ## after goes to the standard error, which the daemon logs.
 crash_dumps_octave_core (false);       # a halt ends workers with SIGTERM: no core file in $HOME
+if (regexp (getenv ("LD_PRELOAD"), '(^|/)vexa_entropy\.so$', "once"))
+  unsetenv ("LD_PRELOAD");             # for this Octave's start only, not for programs it runs
+endif
 vexa_boot_args = argv ();
 vexa_boot_errdir = vexa_boot_args{end};
 vexa_boot_joined = false;

@@ -24,7 +24,7 @@ modules="vexa varvault inputpoll purgevar"
     fi
 done)
 shopt -s nullglob
-for d in host wire operations control gateway varvault utilities; do
+for d in host wire operations control gateway varvault utilities preload; do
     mkdir -p "$pkg/src/$d"
     cp "$root/$d"/*.cpp "$root/$d"/*.h "$pkg/src/$d/"
 done

@@ -3,7 +3,7 @@
 # below it only (and its own). Prints each include that runs sideways or up;
 # fails when there is one. The closing line counts the folders checked.
 root=$(cd "$(dirname "$0")/.." && pwd)
-declare -A level=([host]=1 [wire]=2 [operations]=3 [control]=3 [gateway]=4 [varvault]=4 [utilities]=4)
+declare -A level=([host]=1 [wire]=2 [operations]=3 [control]=3 [gateway]=4 [varvault]=4 [utilities]=4 [preload]=4)
 passed=0 failed=0
 for dir in "${!level[@]}"; do
     bad=0

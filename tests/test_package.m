@@ -13,6 +13,7 @@ code = sprintf(['pkg prefix %s %s; pkg local_list %s; pkg install %s; pkg load v
                 'printf("mex=%%s\\n", which("vexa")); h = evalc("help vexa_cellfun"); printf("help=%%d\\n", ~isempty(strfind(h, "cellfun"))); ' ...
                 'h = evalc("help vexa"); printf("codehelp=%%d\\n", ~isempty(strfind(h, "pvm_addhosts"))); ' ...
                 'vexa_start(); r = vexa_cellfun(@(x) x * 3, num2cell(1:12), "Workers", 2); printf("r=%%s\\n", mat2str(r)); ' ...
+                'p = vexa_cellfun(@(x) ! isempty (strfind (fileread ("/proc/self/maps"), fullfile (fileparts (which ("vexa")), "vexa_entropy.so"))), {1}, "Workers", 2); printf("preload=%%d\\n", p); ' ...
                 'vexa_halt();'], scratch, scratch, fullfile(scratch, 'list'), archive);
 script = fullfile(scratch, 'use.m');
 fid = fopen(script, 'w'); fprintf(fid, '%s\n', code); fclose(fid);
@@ -20,6 +21,7 @@ fid = fopen(script, 'w'); fprintf(fid, '%s\n', code); fclose(fid);
 check(~isempty(strfind(out, ['mex=' scratch])), 'pkg install builds the modules into the prefix, and pkg load finds them there');
 check(~isempty(strfind(out, 'help=1')) && ~isempty(strfind(out, 'codehelp=1')), 'the help texts of the layer and of the module come with it');
 check(~isempty(strfind(out, 'r=[3 6 9 12 15 18 21 24 27 30 33 36]')), 'vexa_cellfun runs with the installed package alone');
+check(~isempty(strfind(out, 'preload=1')), 'its workers start with the package''s vexa_entropy.so preloaded');
 if isempty(strfind(out, 'r=[')), printf('%s\n', out); end
 confirm_recursive_rmdir(false, 'local');
 rmdir(scratch, 's');

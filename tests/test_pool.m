@@ -235,12 +235,27 @@ out = child_says(['d = tempname(); mkdir(d); f = fullfile(d, ''att_data.txt''); 
   'confirm_recursive_rmdir(false); rmdir(d, ''s''); ' post], 120);
 check_child(has(out, 'attached 3 1 1'), 'WorkersPerHost sets the pool''s size; AttachedFiles: a data file and a function file reach the workers', out);
 
-% The workers keep freed memory for reuse, by glibc's settings, unless the
-% caller set one itself; the caller's own environment is as it was.
+% The workers keep freed memory for reuse, by glibc's settings, or by the
+% caller's own where it set one; the caller's own environment is as it was.
 out = child_says(['setenv(''MALLOC_TRIM_THRESHOLD_'', ''12345678''); ' pre ...
   'r = vexa_cellfun(@(k) [getenv(''MALLOC_MMAP_THRESHOLD_'') ''/'' getenv(''MALLOC_TRIM_THRESHOLD_'')], {1, 2}, opts{:}, ''UniformOutput'', false); ' ...
-  'printf(''memory %s %d\n'', r{1}, isempty(getenv(''MALLOC_MMAP_THRESHOLD_''))); ' post], 120);
-check_child(has(out, 'memory 33554432/12345678 1'), 'the workers keep freed memory for reuse, unless the caller set its own; the caller''s environment unchanged', out);
+  'printf(''memory %s %d\n'', r{1}, isempty(getenv(''MALLOC_MMAP_THRESHOLD_'')) && strcmp(getenv(''MALLOC_TRIM_THRESHOLD_''), ''12345678'')); ' post], 120);
+check_child(has(out, 'memory 33554432/12345678 1'), 'the workers keep freed memory for reuse, with the caller''s own setting where it has one; the caller''s environment unchanged', out);
+
+% The workers start with vexa_entropy.so preloaded (Octave's seeds from the
+% kernel), gone from their environment once started: programs they run do
+% not get it. Each worker's generator starts from seeds of its own. The
+% caller's environment and export list are as they were; a caller that
+% preloads something itself gets nothing added.
+probe = ['@(k) [any(strfind(fileread(''/proc/self/maps''), ''vexa_entropy.so'')), isempty(getenv(''LD_PRELOAD'')), ' ...
+         'isempty(strtrim(nthargout(2, @system, ''printenv LD_PRELOAD''))), sum(rand(''state'')), getpid(), system(''sleep 0.3'')]'];
+out = child_says([pre 'listed = @() any(strcmp(strsplit(getenv(''PVM_EXPORT''), '':''), ''LD_PRELOAD'')); ' ...
+  'r = vexa_cellfun(' probe ', {1, 2}, opts{:}, ''ChunkSize'', 1, ''UniformOutput'', false); r = vertcat(r{:}); ' ...
+  'printf(''preloaded %d %d %d %d %d\n'', all(r(:, 1)), all(r(:, 2)), all(r(:, 3)), r(1, 5) != r(2, 5) && r(1, 4) != r(2, 4), isempty(getenv(''LD_PRELOAD'')) && ~listed()); vexa_pool_close(); ' ...
+  'setenv(''LD_PRELOAD'', ''libm.so.6''); r = vexa_cellfun(' probe ', {1}, opts{:}, ''UniformOutput'', false); ' ...
+  'printf(''own %d %d\n'', r{1}(1), strcmp(getenv(''LD_PRELOAD''), ''libm.so.6'') && ~listed()); unsetenv(''LD_PRELOAD''); ' post], 120);
+check_child(has(out, 'preloaded 1 1 1 1 1') && has(out, 'own 0 1'), ...
+      'the workers start with vexa_entropy.so preloaded and seeds of their own; neither the caller nor their own programs keep it', out);
 
 % Large items go to this host's workers lent (read out of the caller's
 % memory), or with Lend false over direct routes: results right, also when a

@@ -40,18 +40,30 @@ function [started, pending] = spawn (n, hosts, wait)
   ## 32 MB an allocation, 64 MB free at the top of the heap) rather than hand
   ## it back at once and fault it in again: a page fault costs more than the
   ## copy that fills the page. So does this Octave, which takes the results
-  ## of all its workers, a whole map's at a time (up to 256 MB free). Unless
-  ## this Octave's environment sets them.
+  ## of all its workers, a whole map's at a time (up to 256 MB free). Where
+  ## this Octave's environment sets them, the workers get its settings.
   keep = {"MALLOC_MMAP_THRESHOLD_", "33554432", 33554432; "MALLOC_TRIM_THRESHOLD_", "67108864", 268435456};
-  keep = keep(cellfun ("isempty", cellfun (@getenv, keep(:, 1), "UniformOutput", false)), :);
-  here = [0 0];                         # mmap, trim; 0: as the environment set it
+  own = cellfun (@getenv, keep(:, 1), "UniformOutput", false);
+  set_here = ! cellfun ("isempty", own);
+  keep(set_here, 2) = own(set_here);
+  here = [keep{:, 3}] .* ! set_here';   # mmap, trim; 0: as the environment set it
+  vexa (2010, here(1), here(2));
+  ## Octave seeds its generator as it starts from the processor's RDSEED,
+  ## which the processors share: workers starting together wait for each
+  ## other's seeds (some 10 ms each, eight at once). They take the kernel's
+  ## instead, through vexa_entropy.so, unless this Octave preloads something.
+  entropy = file_in_loadpath ("vexa_entropy.so");
+  if (isempty (getenv ("LD_PRELOAD")) && ! isempty (entropy))
+    keep(end + 1, 1:2) = {"LD_PRELOAD", entropy};
+    set_here(end + 1) = false;
+  endif
+  exported = ismember (keep(:, 1), strsplit (getenv ("PVM_EXPORT"), ":"));
   for k = 1:rows (keep)
     setenv (keep{k, 1}, keep{k, 2});
     vexa (301, keep{k, 1});
-    here(1 + strcmp (keep{k, 1}, "MALLOC_TRIM_THRESHOLD_")) = keep{k, 3};
   endfor
-  vexa (2010, here(1), here(2));
-  unset = onCleanup (@() cellfun (@unsetenv, keep(:, 1)));   # not for programs run from here
+  ## Not for programs run from here.
+  unset = onCleanup (@() restore_environment (keep(! set_here, 1), keep(:, 1), exported));
   pending = [];
   if (wait)
     opts = {};
@@ -73,4 +85,14 @@ function [started, pending] = spawn (n, hosts, wait)
     vexa_spawn_failed (errdir, "", -1, "", first, octave, boot);
   endif
   pending = struct ("tids", started, "since", tic (), "errdir", errdir, "octave", octave, "boot", boot);
+endfunction
+
+## The workers' variables back as they were: those of NAMES this Octave
+## had not set unset, and those of LISTED no longer exported unless they
+## were before (EXPORTED).
+function restore_environment (names, listed, exported)
+  cellfun (@unsetenv, names);
+  for k = find (! exported(:)')
+    vexa (302, listed{k});
+  endfor
 endfunction
