@@ -87,11 +87,14 @@ for frag = [0 65536]
         if count == 1 || count == 1e6
           vexa(2000, tid, 130 + enc, []);
           % The named functions over the same trip, against the codes under
-          % them: a trip of each in turn, so that both see the same machine.
+          % them: a turn of each in turn, so that both see the same machine.
+          % One double's trip is timed ten at a time: toc counts whole
+          % microseconds, a tenth of the difference measured.
           times = zeros(2, reps + 1);
+          block = merge(count == 1, 10, 1);
           for r = 1:reps + 1
-            t = tic; vexa(2000, tid, 130 + enc, x, 'x', enc); got = vexa(2001, tid, 2); times(1, r) = toc(t) * 1000;
-            t = tic; vexa_send(tid, 130 + enc, x, 'Encoding', ename); got = vexa_recv(tid, 2); times(2, r) = toc(t) * 1000;
+            t = tic; for k = 1:block, vexa(2000, tid, 130 + enc, x, 'x', enc); got = vexa(2001, tid, 2); end; times(1, r) = toc(t) * 1000 / block;
+            t = tic; for k = 1:block, vexa_send(tid, 130 + enc, x, 'Encoding', ename); got = vexa_recv(tid, 2); end; times(2, r) = toc(t) * 1000 / block;
           end
           vexa(2000, tid, 998, []);
           fused = [median(times(1, 2:end)) min(times(1, 2:end))];

@@ -266,10 +266,13 @@ function [joined, ended, late] = joining (p, wait)
     joined = false (size (p.tids));
     ended = false (size (p.tids));
     if (s >= 0)
-      [listed, at] = ismember (p.tids, ids);
-      joined(listed) = bitand (flags(at(listed)), 4) != 0;   # connected to its daemon
-      for k = find (! listed)'
-        ended(k) = vexa (402, p.tids(k)) == PVM_NO_TASK;
+      for k = 1:numel (p.tids)              # ismember: 0.13 ms a look, while workers start
+        at = find (ids == p.tids(k), 1);
+        if (isempty (at))
+          ended(k) = vexa (402, p.tids(k)) == PVM_NO_TASK;
+        else
+          joined(k) = bitand (flags(at), 4) != 0;   # connected to its daemon
+        endif
       endfor
     endif
     late = toc (p.since) > DEADLINE;

@@ -57,7 +57,7 @@ function [started, pending] = spawn (n, hosts, wait)
     keep(end + 1, 1:2) = {"LD_PRELOAD", entropy};
     set_here(end + 1) = false;
   endif
-  exported = ismember (keep(:, 1), strsplit (getenv ("PVM_EXPORT"), ":"));
+  exported = vexa_exported (keep(:, 1));
   for k = 1:rows (keep)
     setenv (keep{k, 1}, keep{k, 2});
     vexa (301, keep{k, 1});

@@ -13,12 +13,12 @@ function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, fil
   ## come back with RESTORE. The daemon starts them in this Octave's folder
   ## too (PVMSPAWNWD; in $HOME where a host has no such folder), so that a
   ## worker need not change folder, which rebuilds its function tables.
-  octave = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
-  boot = fullfile (fileparts (fileparts (mfilename ("fullpath"))), "vexa_worker_boot.m");
+  octave = [OCTAVE_HOME() "/bin/octave-cli"];            # fullfile costs 0.14 ms a call
+  boot = [fileparts(fileparts (mfilename ("fullpath"))) "/vexa_worker_boot.m"];
   args = char ("--norc", "--no-window-system", "-q", boot, target, errdir);
   own = {"OCTAVE_PATH", "PVMSPAWNWD"};
   own_values = cellfun (@getenv, own, "UniformOutput", false);
-  own_exports = ismember (own, strsplit (getenv ("PVM_EXPORT"), ":"));
+  own_exports = vexa_exported (own);
   restore = onCleanup (@() restore_environment (own, own_values, own_exports));
   setenv ("OCTAVE_PATH", regexprep (path (), ['^\.' pathsep()], ""));
   setenv ("PVMSPAWNWD", pwd ());
