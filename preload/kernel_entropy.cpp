@@ -21,8 +21,8 @@ const char real_init_name[] = "_ZNSt13random_device7_M_initERKNSt7__cxx1112basic
 
 init_function real_init()
 {
-  static const init_function real = reinterpret_cast<init_function>(dlsym(RTLD_NEXT, real_init_name));
-  return real;
+    static const init_function real = reinterpret_cast<init_function>(dlsym(RTLD_NEXT, real_init_name));
+    return real;
 }
 
 }  // namespace
@@ -30,15 +30,15 @@ init_function real_init()
 extern "C" void _ZNSt13random_device7_M_initERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE(
     std::random_device* device, const std::string& token)
 {
-  const init_function real = real_init();
-  if (token == "default") {
-    try {
-      static const std::string kernel("getentropy");
-      real(device, kernel);
-      return;
-    } catch (const std::exception&) {
-      // A libstdc++ without that device: the default as it was.
+    const init_function real = real_init();
+    if (token == "default") {
+        try {
+            static const std::string kernel("getentropy");
+            real(device, kernel);
+            return;
+        } catch (const std::exception&) {
+            // A libstdc++ without that device: the default as it was.
+        }
     }
-  }
-  real(device, token);
+    real(device, token);
 }
