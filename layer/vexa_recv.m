@@ -25,23 +25,38 @@ function [value, src, tag] = vexa_recv (tid = -1, msgtag = -1, timeout = [])
   ## or gives it back untouched (status 2): each statement here is part of
   ## every message's cost. The arguments are named, as a varargin passed on
   ## costs a third of the call; the gateway takes an empty TIMEOUT, the
-  ## default, for ever. Without a value the source is 0 and the tag the
-  ## status (an output less on every message).
-  [value, src, tag] = vexa (2005, tid, msgtag, timeout);
-  if (! src)
-    if (isempty (timeout))
-      timeout = Inf;
+  ## default, for ever. Each output of the gateway costs 0.7 us: without the
+  ## tag asked for, a status comes in the value (the source 0; -1 with the
+  ## header of a relayed multicast), else in the tag.
+  if (nargout < 3)
+    [value, src] = vexa (2005, tid, msgtag, timeout);
+    if (src <= 0)
+      [value, src] = not_plain (value, src == -1, tid, msgtag, timeout);
     endif
-    if (tag == 3)                       # a multicast its receivers hand on (vexa_mcast's Relay)
-      [value, src, tag] = relayed (value, timeout);
-    else
-      [value, src, tag] = closer_look (tag, tid, msgtag, timeout);
+  else
+    [value, src, tag] = vexa (2005, tid, msgtag, timeout);
+    if (! src)
+      if (tag != 3)
+        value = tag;
+      endif
+      [value, src, tag] = not_plain (value, tag == 3, tid, msgtag, timeout);
     endif
   endif
 endfunction
 
-## The value a relayed multicast's header (the message the gateway took)
-## announces.
+## What came when the gateway received no value as it is: the header of a
+## multicast its receivers hand on (RELAYED), or else the status.
+function [value, src, tag] = not_plain (what, relay, tid, msgtag, timeout)
+  if (isempty (timeout))
+    timeout = Inf;
+  endif
+  if (relay)
+    [value, src, tag] = relayed (what, timeout);
+  else
+    [value, src, tag] = closer_look (what, tid, msgtag, timeout);
+  endif
+endfunction
+
 function [value, src, tag] = relayed (header, timeout)
   [~, ~, tag, src] = vexa (606, vexa (603));
   value = vexa_relay ("follow", header, src, tag, timeout);

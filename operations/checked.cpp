@@ -122,9 +122,20 @@ VEXA_OP(vexax_send_checked)
 // LOOK_CLOSER (nothing received), or RELAYED (the first message of a
 // multicast its receivers hand on, for vexa_recv to follow). The status
 // rides in the tag because every output costs the interpreter a value made
-// and assigned, on every message.
+// and assigned, on every message (0.7 us): asked for two outputs, it rides
+// in the value instead, with the source 0, and the header of a relayed
+// multicast comes with the source -1.
 static void receivedOrNot(mxArray* plhs[], int nlhs, int status, int src, int tag)
 {
+    if (nlhs == 2) {
+        if (status != 0 && status != RELAYED) {
+            if (plhs[0])
+                mxDestroyArray(plhs[0]);
+            makeScalar(plhs, 0, status);
+        }
+        makeScalar(plhs, 1, status == 0 ? src : status == RELAYED ? -1 : 0);
+        return;
+    }
     if (nlhs > 1)
         makeScalar(plhs, 1, status == 0 ? src : 0);
     if (nlhs > 2)

@@ -71,7 +71,8 @@ take = sprintf('relay_take(%d, 7, 20)', me);
 order = w([4:6 1:3]);
 for encoding = {'default', 'raw', 'inplace'}
   ask(order(1), sprintf('relay_take(%d, 7, 20, 1.5)', me));
-  cellfun(@(t) ask(t, take), num2cell(order(2:6)));
+  cellfun(@(t) ask(t, take), num2cell(order(2:4)));
+  cellfun(@(t) ask(t, sprintf('relay_take(%d, 7, 20, 0, 2)', me)), num2cell(order(5:6)));   % without the tag asked for
   vexa_mcast([order vexa(400) order(2)], 7, x, 'Relay', true, 'Encoding', encoding{1});
   got = arrayfun(@(t) answer(t), order, 'UniformOutput', false);
   check(all(cellfun(@(r) iscell(r) && isequal(r(1:3), {x, me, 7}), got)) ...
@@ -95,9 +96,11 @@ forged = {struct('key', 1), 'fields missing';
           struct('key', 1, 'context', 5, 'encoding', 0, 'tids', [w(3) w(3)], 'parent', [0 0]), 'the receiver twice';
           {1, 2}, 'not a structure'};
 for k = 1:rows(forged)
-  ask(w(3), take);
-  vexa(2000, w(3), 7, forged{k, 1}, 'vexa:relayed');
-  check(strcmp(answer(w(3)), 'vexa:badMessage'), ['a relayed multicast''s header with ' forged{k, 2} ': vexa:badMessage']);
+  for outputs = [3 2]
+    ask(w(3), sprintf('relay_take(%d, 7, 20, 0, %d)', me, outputs));
+    vexa(2000, w(3), 7, forged{k, 1}, 'vexa:relayed');
+    check(strcmp(answer(w(3)), 'vexa:badMessage'), sprintf('a relayed multicast''s header with %s: vexa:badMessage (vexa_recv asked for %d outputs)', forged{k, 2}, outputs));
+  end
 end
 ask(w(3), take);
 vexa(2000, w(3), 7, struct('key', 1, 'context', 5, 'encoding', 0, 'tids', [12345 w(3)], 'parent', [0 1]), 'vexa:relayed');
@@ -297,7 +300,17 @@ for k = 1:rows(receives)
   [inputs, want] = receives{k, :};
   [got, src, us] = vexa(2005, inputs{:});
   check(src == 0 && us == want && isempty(got) && vexa(807, -1, 22) > 0, sprintf('2005, case %d: status %d, the message left', k, want));
+  [got, src] = vexa(2005, inputs{:});
+  check(src == 0 && isequal(got, want) && vexa(807, -1, 22) > 0, sprintf('2005 asked for two outputs, case %d: status %d in the value, the message left', k, want));
 end
+% Asked for two outputs, a relayed multicast's header comes with the source -1.
+header = struct('key', 1, 'context', 5, 'encoding', 0, 'tids', me, 'parent', 0);
+vexa(2000, me, 23, header, 'vexa:relayed');
+[got, src] = vexa(2005, -1, 23, 1);
+check(src == -1 && isequal(got, header), '2005 asked for two outputs: a relayed multicast''s header with the source -1');
+vexa(2000, me, 23, header, 'vexa:relayed');
+[got, src, tag] = vexa(2005, -1, 23, 1);
+check(src == 0 && tag == 3 && isequal(got, header), '2005 asked for three: the header with the source 0 and the tag 3');
 [got, src, tag] = vexa(2005, -1, 22, Inf);
 check(strcmp(got, 'kept') && src == me && tag == 22, '2005 with seconds Inf takes the message waiting');
 vexa(2000, me, 22, 'kept too');

@@ -67,7 +67,7 @@ s = vexa(2004, me, 8, 'abc', 'Encoding', 'inplace');
 v = vexa(2005, me, 8, 10);
 [none, ~, s2] = vexa(2005, me, 8, 0.1);
 [none, src] = vexa(2005, me, 8.5);
-check(given_back == 2 && s == 0 && strcmp(v, 'abc') && s2 == 1 && src == 0 && isempty(none), ...
+check(given_back == 2 && s == 0 && strcmp(v, 'abc') && s2 == 1 && src == 0 && isequal(none, 2), ...
       '2004 and 2005: sent and received, a timeout, calls given back');
 % Lending to itself: tickets made, read back by many threads at once (one
 % of them for memory that is not there), asked for one output each.

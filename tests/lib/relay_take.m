@@ -1,11 +1,18 @@
-function r = relay_take(src, tag, seconds, delay)
+function r = relay_take(src, tag, seconds, delay, outputs)
   % In a serve worker: after DELAY seconds (0 if not given), one value
   % received with vexa_recv, as {value, source, tag, when the receive began,
   % when it ended} (wall clock), or the identifier of the error it raised.
+  % With OUTPUTS 2, vexa_recv is asked for the value and source only (the
+  % tag given is the one asked for).
   if nargin > 3, pause(delay); end
   try
     began = time();
-    [v, s, t] = vexa_recv(src, tag, seconds);
+    if nargin > 4 && outputs == 2
+      [v, s] = vexa_recv(src, tag, seconds);
+      t = tag;
+    else
+      [v, s, t] = vexa_recv(src, tag, seconds);
+    end
     r = {v, s, t, began, time()};
   catch err
     r = err.identifier;
