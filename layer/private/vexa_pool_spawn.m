@@ -55,15 +55,14 @@ function [started, pending] = spawn (n, hosts, wait)
   entropy = file_in_loadpath ("vexa_entropy.so");
   if (isempty (getenv ("LD_PRELOAD")) && ! isempty (entropy))
     keep(end + 1, 1:2) = {"LD_PRELOAD", entropy};
-    set_here(end + 1) = false;
+    own{end + 1} = "";
   endif
   exported = vexa_exported (keep(:, 1));
   for k = 1:rows (keep)
     setenv (keep{k, 1}, keep{k, 2});
     vexa (301, keep{k, 1});
   endfor
-  ## Not for programs run from here.
-  unset = onCleanup (@() restore_environment (keep(! set_here, 1), keep(:, 1), exported));
+  unset = onCleanup (@() vexa_restore_environment (keep(:, 1), own, exported));
   pending = [];
   if (wait)
     opts = {};
@@ -85,14 +84,4 @@ function [started, pending] = spawn (n, hosts, wait)
     vexa_spawn_failed (errdir, "", -1, "", first, octave, boot);
   endif
   pending = struct ("tids", started, "since", tic (), "errdir", errdir, "octave", octave, "boot", boot);
-endfunction
-
-## The workers' variables back as they were: those of NAMES this Octave
-## had not set unset, and those of LISTED no longer exported unless they
-## were before (EXPORTED).
-function restore_environment (names, listed, exported)
-  cellfun (@unsetenv, names);
-  for k = find (! exported(:)')
-    vexa (302, listed{k});
-  endfor
 endfunction

@@ -34,19 +34,9 @@ function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, fil
   vexa (301, "VEXA_WORKER_ERRDIR");
 endfunction
 
-## This Octave's variables NAMES as they were (VALUES), and whether tasks
-## got them (EXPORTED); the workers' own variables are not for programs
-## run from here.
+## This Octave's variables as they were; the workers' own ones are not for
+## programs run from here.
 function restore_environment (names, values, exported)
-  for k = 1:numel (names)
-    if (isempty (values{k}))
-      unsetenv (names{k});
-    else
-      setenv (names{k}, values{k});
-    endif
-    if (! exported(k))
-      vexa (302, names{k});
-    endif
-  endfor
+  vexa_restore_environment (names, values, exported);
   cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR", "VEXA_WORKER_FILES", "VEXA_WORKER_ERRDIR"});
 endfunction
