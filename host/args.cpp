@@ -103,3 +103,9 @@ void failCall(const char* who, const char* what)
     mexErrMsgTxt(text);
     __builtin_unreachable();  // the host's error exit does not return
 }
+
+void failCallWithId(const char* id, const char* what)
+{
+    mexErrMsgIdAndTxt(id, "%s", what);
+    __builtin_unreachable();
+}

@@ -15,6 +15,8 @@ double elementAsDouble(const mxArray* a, size_t i);
 // system's texts end with a line feed where the reference gives one), or with
 // `what` alone when who is null. Never returns.
 [[noreturn]] void failCall(const char* who, const char* what);
+// The same with an identifier, for an error the caller catches and reads.
+[[noreturn]] void failCallWithId(const char* id, const char* what);
 
 // Output slot k as a new 1-by-1 double holding value.
 mxArray* makeScalar(mxArray* plhs[], int k, double value);

@@ -25,10 +25,18 @@ function [value, src, tag] = vexa_recv (tid = -1, msgtag = -1, timeout = [])
   ## or gives it back untouched (status 2): each statement here is part of
   ## every message's cost. The arguments are named, as a varargin passed on
   ## costs a third of the call; the gateway takes an empty TIMEOUT, the
-  ## default, for ever. Each output of the gateway costs 0.7 us: without the
-  ## tag asked for, a status comes in the value (the source 0; -1 with the
-  ## header of a relayed multicast), else in the tag.
-  if (nargout < 3)
+  ## default, for ever. Each output of the gateway costs 0.7 us, a second
+  ## one twice that: asked for the value alone, the gateway raises
+  ## vexa:recvStatus for what is not a plain receive (a try costs a fifth of
+  ## a look at the value); without the tag, a status comes in the value (the
+  ## source 0; -1 with the header of a relayed multicast), else in the tag.
+  if (nargout < 2)
+    try
+      value = vexa (2005, tid, msgtag, timeout);
+    catch err
+      value = raised (err, tid, msgtag, timeout);
+    end_try_catch
+  elseif (nargout < 3)
     [value, src] = vexa (2005, tid, msgtag, timeout);
     if (src <= 0)
       [value, src] = not_plain (value, src == -1, tid, msgtag, timeout);
@@ -41,6 +49,19 @@ function [value, src, tag] = vexa_recv (tid = -1, msgtag = -1, timeout = [])
       endif
       [value, src, tag] = not_plain (value, tag == 3, tid, msgtag, timeout);
     endif
+  endif
+endfunction
+
+## The status the gateway raised; a relayed header it kept, followed.
+function value = raised (err, tid, msgtag, timeout)
+  if (! strcmp (err.identifier, "vexa:recvStatus"))
+    rethrow (err);
+  endif
+  status = str2double (regexp (err.message, 'status (-?\d+)', 'tokens', 'once'){1});
+  if (status == 3)
+    value = not_plain (vexa (2013), true, tid, msgtag, timeout);
+  else
+    value = not_plain (status, false, tid, msgtag, timeout);
   endif
 endfunction
 

@@ -10,6 +10,7 @@
 #include <pvm3.h>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -120,13 +121,51 @@ VEXA_OP(vexax_send_checked)
 // received comes with its sender and tag; otherwise the source is 0 and the
 // tag is the status: 1 when no message came in time, a negative status,
 // LOOK_CLOSER (nothing received), or RELAYED (the first message of a
-// multicast its receivers hand on, for vexa_recv to follow). The status
-// rides in the tag because every output costs the interpreter a value made
-// and assigned, on every message (0.7 us): asked for two outputs, it rides
-// in the value instead, with the source 0, and the header of a relayed
-// multicast comes with the source -1.
+// multicast its receivers hand on, for vexa_recv to follow). Every output
+// costs the interpreter a value made and assigned, on every message (0.7 us;
+// the first output after one costs twice that): asked for two outputs, the
+// status rides in the value instead, with the source 0, and the header of a
+// relayed multicast comes with the source -1. Asked for one, a receive that
+// is not plain ends in the error RECV_STATUS_ID, its message giving the
+// status, so that the caller's try costs less than a look at each value;
+// a relayed header is kept for 2013.
+static const char RECV_STATUS_ID[] = "vexa:recvStatus";
+
+static struct {
+    mxArray* header;  // persistent while kept
+    int src, tag;
+} keptRelay;
+
+static void keepRelayHeader(mxArray* header, int src, int tag)
+{
+    if (keptRelay.header)
+        mxDestroyArray(keptRelay.header);
+    mexMakeArrayPersistent(header);
+    keptRelay = { header, src, tag };
+}
+
+[[noreturn]] static void raiseStatus(mxArray* plhs[], int status, int src, int tag)
+{
+    if (status == RELAYED)
+        keepRelayHeader(plhs[0], src, tag);
+    else if (plhs[0])
+        mxDestroyArray(plhs[0]);
+    plhs[0] = nullptr;
+    static const char* const what[] = { "", "no message came in time", "nothing received: the call needs a closer look",
+                                        "the header of a relayed multicast, kept for vexa(2013)" };
+    char text[200];
+    snprintf(text, sizeof text, "vexa(2005) asked for one output: status %d, %s; vexa_recv reads this, or ask for three outputs",
+             status, status > 0 && status <= RELAYED ? what[status] : "the receive failed (a library status)");
+    failCallWithId(RECV_STATUS_ID, text);
+}
+
 static void receivedOrNot(mxArray* plhs[], int nlhs, int status, int src, int tag)
 {
+    if (nlhs <= 1) {
+        if (status != 0)
+            raiseStatus(plhs, status, src, tag);
+        return;
+    }
     if (nlhs == 2) {
         if (status != 0 && status != RELAYED) {
             if (plhs[0])
@@ -136,10 +175,8 @@ static void receivedOrNot(mxArray* plhs[], int nlhs, int status, int src, int ta
         makeScalar(plhs, 1, status == 0 ? src : status == RELAYED ? -1 : 0);
         return;
     }
-    if (nlhs > 1)
-        makeScalar(plhs, 1, status == 0 ? src : 0);
-    if (nlhs > 2)
-        makeScalar(plhs, 2, status == 0 ? tag : status);
+    makeScalar(plhs, 1, status == 0 ? src : 0);
+    makeScalar(plhs, 2, status == 0 ? tag : status);
 }
 
 VEXA_OP(vexax_recv_checked)
@@ -159,4 +196,19 @@ VEXA_OP(vexax_recv_checked)
     struct timeval limit;
     ReceivedArray got = receiveArray(tid, msgtag, secondsLimit(seconds, &limit), &plhs[0], nullptr);
     receivedOrNot(plhs, nlhs, got.relayed ? RELAYED : got.status, got.src, got.tag);
+}
+
+// [header, src, tag] = vexa(2013): the relayed multicast's header that a
+// one-output 2005 kept, with its sender and tag, handed over once (an empty
+// double and zeros when none is kept).
+VEXA_OP(vexax_kept_relay_header)
+{
+    (void)nlhs; (void)nrhs; (void)prhs;
+    if (keptRelay.header) {
+        plhs[0] = mxDuplicateArray(keptRelay.header);
+        mxDestroyArray(keptRelay.header);
+    }
+    makeScalar(plhs, 1, keptRelay.src);
+    makeScalar(plhs, 2, keptRelay.tag);
+    keptRelay = { nullptr, 0, 0 };
 }

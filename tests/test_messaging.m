@@ -70,7 +70,7 @@ take = sprintf('relay_take(%d, 7, 20)', me);
 % here (w(1:3) have, from above), so the sender never waits for it.
 order = w([4:6 1:3]);
 for encoding = {'default', 'raw', 'inplace'}
-  ask(order(1), sprintf('relay_take(%d, 7, 20, 1.5)', me));
+  ask(order(1), sprintf('relay_take(%d, 7, 20, 1.5, 1)', me));   % the value alone
   cellfun(@(t) ask(t, take), num2cell(order(2:4)));
   cellfun(@(t) ask(t, sprintf('relay_take(%d, 7, 20, 0, 2)', me)), num2cell(order(5:6)));   % without the tag asked for
   vexa_mcast([order vexa(400) order(2)], 7, x, 'Relay', true, 'Encoding', encoding{1});
@@ -96,7 +96,7 @@ forged = {struct('key', 1), 'fields missing';
           struct('key', 1, 'context', 5, 'encoding', 0, 'tids', [w(3) w(3)], 'parent', [0 0]), 'the receiver twice';
           {1, 2}, 'not a structure'};
 for k = 1:rows(forged)
-  for outputs = [3 2]
+  for outputs = [3 2 1]
     ask(w(3), sprintf('relay_take(%d, 7, 20, 0, %d)', me, outputs));
     vexa(2000, w(3), 7, forged{k, 1}, 'vexa:relayed');
     check(strcmp(answer(w(3)), 'vexa:badMessage'), sprintf('a relayed multicast''s header with %s: vexa:badMessage (vexa_recv asked for %d outputs)', forged{k, 2}, outputs));
@@ -302,6 +302,9 @@ for k = 1:rows(receives)
   check(src == 0 && us == want && isempty(got) && vexa(807, -1, 22) > 0, sprintf('2005, case %d: status %d, the message left', k, want));
   [got, src] = vexa(2005, inputs{:});
   check(src == 0 && isequal(got, want) && vexa(807, -1, 22) > 0, sprintf('2005 asked for two outputs, case %d: status %d in the value, the message left', k, want));
+  [msg, id] = error_of(@() vexa(2005, inputs{:}));
+  check(strcmp(id, 'vexa:recvStatus') && ~isempty(strfind(msg, sprintf('status %d,', want))) ...
+        && vexa(807, -1, 22) > 0, sprintf('2005 asked for one output, case %d: vexa:recvStatus with status %d, the message left', k, want));
 end
 % Asked for two outputs, a relayed multicast's header comes with the source -1.
 header = struct('key', 1, 'context', 5, 'encoding', 0, 'tids', me, 'parent', 0);
@@ -311,6 +314,30 @@ check(src == -1 && isequal(got, header), '2005 asked for two outputs: a relayed 
 vexa(2000, me, 23, header, 'vexa:relayed');
 [got, src, tag] = vexa(2005, -1, 23, 1);
 check(src == 0 && tag == 3 && isequal(got, header), '2005 asked for three: the header with the source 0 and the tag 3');
+% Asked for one, it raises status 3 and keeps the header for 2013, which
+% hands it over once, with its sender and tag.
+vexa(2000, me, 23, header, 'vexa:relayed');
+msg = error_of(@() vexa(2005, -1, 23, 1));
+[kept, src, tag] = vexa(2013);
+[again, src2, tag2] = vexa(2013);
+check(~isempty(strfind(msg, 'status 3,')) && isequal(kept, header) && src == me && tag == 23 ...
+      && isempty(again) && src2 == 0 && tag2 == 0, '2005 asked for one output: a relayed header raised as status 3, kept for 2013 once');
+% A message that holds no value: a negative status raised, and vexa_recv's vexa:badMessage.
+for outputs = 0:1
+  vexa(600, 0); vexa(702, 5, 1, 1); vexa(800, me, 24);
+  if outputs
+    [~, id] = error_of(@() vexa_recv(-1, 24, 1));
+    check(strcmp(id, 'vexa:badMessage'), 'vexa_recv asked for the value alone: a message that holds none raises vexa:badMessage');
+  else
+    check(~isempty(regexp(error_of(@() vexa(2005, -1, 24, 1)), 'status -\d+,', 'once')), '2005 asked for one output: a message that holds no value raises its negative status');
+  end
+end
+[~, id] = error_of(@() vexa_recv(-1, 24, 0.05));
+check(strcmp(id, 'vexa:timeout'), ...
+      'vexa_recv asked for the value alone: nothing in time raises vexa:timeout');
+vexa(2000, me, 25, 5);
+got = vexa(2005, -1, 25, 1);
+check(isequal(got, 5) && vexa(807, -1, 22) > 0, '2005 asked for one output: the value received, and the message waiting before it left');
 [got, src, tag] = vexa(2005, -1, 22, Inf);
 check(strcmp(got, 'kept') && src == me && tag == 22, '2005 with seconds Inf takes the message waiting');
 vexa(2000, me, 22, 'kept too');
@@ -336,3 +363,4 @@ check(src == me && tag == 22 && got == 4, '2005 takes the message again once rea
 vexa(600, 0);
 stop_workers(w);
 done_testing();
+

@@ -69,6 +69,17 @@ v = vexa(2005, me, 8, 10);
 [none, src] = vexa(2005, me, 8.5);
 check(given_back == 2 && s == 0 && strcmp(v, 'abc') && s2 == 1 && src == 0 && isequal(none, 2), ...
       '2004 and 2005: sent and received, a timeout, calls given back');
+% Asked for one output, what is not plain is raised: a relayed header kept
+% for 2013, a header kept and never taken (dropped by the next), a timeout.
+for k = 1:2
+  vexa(2000, me, 8, struct('key', k, 'tids', [me me]), 'vexa:relayed', 2);   % in place, as above
+  relayed = error_of(@() vexa(2005, me, 8, 10));
+end
+[kept, ksrc] = vexa(2013);
+timed_out = error_of(@() vexa(2005, me, 8, 0.05));
+check(~isempty(strfind(relayed, 'status 3,')) && isequal(kept, struct('key', 2, 'tids', [me me])) && ksrc == me ...
+      && ~isempty(strfind(timed_out, 'status 1,')) && isempty(vexa(2013)), ...
+      '2005 asked for one output: statuses raised, the last relayed header kept and taken once');
 % Lending to itself: tickets made, read back by many threads at once (one
 % of them for memory that is not there), asked for one output each.
 lendable = {rand(1500), 'abc', int8(ones(700)), true(600)};

@@ -1,9 +1,10 @@
-function msg = error_of(f)
-  % The message of the error that calling f raises, or '' when it raises none.
-  msg = '';
+function [msg, id] = error_of(f)
+  % The message and identifier of the error that calling f raises, or ''
+  % and '' when it raises none.
+  msg = ''; id = '';
   try
     f();
   catch err
-    msg = err.message;
+    msg = err.message; id = err.identifier;
   end
 end
