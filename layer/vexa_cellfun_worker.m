@@ -14,9 +14,9 @@
 ## @end deftypefn
 
 function vexa_cellfun_worker ()
-  TASK = 7102; FUN = 7108; CONSTANT = 7109; FILES = 7110; FREE = 7111; PARENT_GONE = 7198; STOP = 7199;
+  P = vexa_protocol ();
   parent = vexa (401);
-  vexa (501, 1, PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
+  vexa (501, 1, P.PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
   vexa (2007);                            # on the caller's host, also in the middle of an item
   ## What came ahead of the tasks: the last functions, the constants.
   kept = struct ("call", [], "funs", struct ("key", {}, "fun", {}, "consts", {}), "const_ids", {{}}, ...
@@ -27,15 +27,15 @@ function vexa_cellfun_worker ()
       break;
     endif
     [~, ~, tag, src] = vexa (606, buf);
-    if (tag == PARENT_GONE)
+    if (tag == P.PARENT_GONE)
       [~, who] = vexa (705, 1, 1);
       if (who == parent), break; endif
       continue;
     endif
-    if (src != parent || ! any (tag == [TASK STOP FUN CONSTANT FILES FREE]))
+    if (src != parent || ! any (tag == [P.TASK P.STOP P.FUN P.CONSTANT P.FILES P.FREE]))
       continue;                           # a word to check on it, or not for this worker
     endif
-    if (tag == STOP)
+    if (tag == P.STOP)
       break;
     endif
     [m, ~, status] = vexa (707);
@@ -52,8 +52,8 @@ function vexa_cellfun_worker ()
 endfunction
 
 function kept = take (m, tag, kept, parent)
-  TASK = 7102; RESULT = 7103;
-  if (tag != TASK)
+  P = vexa_protocol ();
+  if (tag != P.TASK)
     kept = vexa_worker_kept (kept, tag, m);   # what came ahead of the tasks
     return;
   endif
@@ -84,7 +84,7 @@ function kept = take (m, tag, kept, parent)
     [m.args, status] = vexa_lend ("in", m.args, m.lent, parent);
     if (status != 0)                      # the caller sends them again, in the message
       n = numel (m.ids);
-      send_result (m, parent, RESULT, m.ids, cell (n, m.nout), cell (n, 1), {""}, 0, status);
+      send_result (m, parent, P.RESULT, m.ids, cell (n, m.nout), cell (n, 1), {""}, 0, status);
       return;
     endif
   endif
@@ -111,7 +111,7 @@ function kept = take (m, tag, kept, parent)
   if (isfield (m, "spmd"))
     run_block (m, parent);
   else
-    run_items (m, parent, RESULT);
+    run_items (m, parent, P.RESULT);
   endif
 endfunction
 
@@ -137,7 +137,7 @@ function run_block (m, parent)
   send_result (m, parent, 0, m.ids, out, err, {txt}, 0);
 endfunction
 
-function run_items (m, parent, RESULT)
+function run_items (m, parent, tag)
   n = numel (m.ids);
   stream = isfield (m, "stream") && m.stream;   # each item's result at once: timed one by one
   out = cell (n, m.nout);
@@ -159,12 +159,12 @@ function run_items (m, parent, RESULT)
     for k = 1:n
       working = tic ();
       txt = evalc (item);
-      send_result (m, parent, RESULT, m.ids(k), out(k, :), err(k), {txt}, toc (working));
+      send_result (m, parent, tag, m.ids(k), out(k, :), err(k), {txt}, toc (working));
     endfor
   else
     working = tic ();
     txt = evalc (["for k = 1:n\n" item "endfor\n"]);
-    send_result (m, parent, RESULT, m.ids, out, err, {txt}, toc (working));
+    send_result (m, parent, tag, m.ids, out, err, {txt}, toc (working));
   endif
 endfunction
 
@@ -172,7 +172,7 @@ endfunction
 ## them: the round trip alone would count its waiting too).
 ## UNBORROWED: the status of a failed read of what the caller lent (the
 ## items did not run).
-function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
+function send_result (m, parent, tag, ids, out, err, txt, took, unborrowed)
   encoding = 0;
   if (isfield (m, "encoding")), encoding = m.encoding; endif
   txt = [txt{:}];
@@ -183,7 +183,7 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
     result.err = {};
   endif
   if (isfield (m, "reply"))
-    RESULT = m.reply;                     # a future's result has a tag of its own
+    tag = m.reply;                     # a future's result has a tag of its own
   endif
   if (nargin > 8)
     result.unborrowed = unborrowed;
@@ -210,7 +210,7 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   route = vexa (200, 1);
   direct = route != 3 && sizeof (out) >= 2^20 && vexa (406, parent) == vexa (406, vexa (400));
   if (direct), vexa (201, 1, 3); endif
-  status = vexa (2000, parent, RESULT, result, "", encoding);
+  status = vexa (2000, parent, tag, result, "", encoding);
   if (direct), vexa (201, 1, route); endif
   if (status == 0)
     return;
@@ -229,7 +229,7 @@ function send_result (m, parent, RESULT, ids, out, err, txt, took, unborrowed)
   endfor
   result.out = out;
   result.err = err;
-  vexa (2000, parent, RESULT, result, "", encoding);
+  vexa (2000, parent, tag, result, "", encoding);
 endfunction
 
 ## The outputs of the last two results lent to the caller, kept unchanged

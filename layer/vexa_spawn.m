@@ -91,7 +91,7 @@ function tids = vexa_spawn (n, target, varargin)
   endfor
   if (! isempty (files.key))
     for t = tids'
-      vexa (2000, t, 7110, rmfield (files, "key"));   # FILES: what the boot waits for
+      vexa (2000, t, vexa_protocol ().FILES, rmfield (files, "key"));   # what the boot waits for
     endfor
   endif
 endfunction

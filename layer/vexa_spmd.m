@@ -28,7 +28,7 @@
 ## @end deftypefn
 
 function r = vexa_spmd (fun, n, varargin)
-  TASK = 7102; SPMD = 7106;
+  P = vexa_protocol ();
   if (nargin < 2)
     error ("vexa:badArgument", "vexa_spmd: call it as vexa_spmd (FUN, N, X1, ...)");
   endif
@@ -52,13 +52,13 @@ function r = vexa_spmd (fun, n, varargin)
   shipped = onCleanup (@() vexa_ship ("close"));
   for k = 1:n
     task = struct ("call", key, "ids", k, "fun", fun, "args", {varargin}, "nout", 1, "encoding", 0, ...
-                   "stream", false, "reply", SPMD, ...
+                   "stream", false, "reply", P.SPMD, ...
                    "spmd", struct ("rank", k, "size", n, "tids", workers(:)', "parent", me, "context", block, ...
                                    "encoding", encoding));
     [box, task] = vexa_ship ("for", box, task, workers(k));
     status = -1;
     if (! isempty (task))
-      status = vexa (2000, workers(k), TASK, task);
+      status = vexa (2000, workers(k), P.TASK, task);
     endif
     if (status == 0)
       vexa_ship ("sent", box, task, workers(k));
@@ -72,7 +72,7 @@ function r = vexa_spmd (fun, n, varargin)
   r = cell (1, n);
   done = false (n, 1);
   while (! all (done))
-    [results, ~, ~, srcs] = vexa (2002, -1, SPMD, n, 0.25);
+    [results, ~, ~, srcs] = vexa (2002, -1, P.SPMD, n, 0.25);
     for j = 1:numel (results)
       k = find (workers == srcs(j), 1);
       held = repmat ({[]}, n, 1);
@@ -110,19 +110,19 @@ endfunction
 ## has not answered after three seconds (it computes, or hangs) is killed and
 ## dropped from the pool (the next call starts another).
 function end_ranks (workers, done, block)
-  ABORT = 7107; SPMD = 7106;
+  P = vexa_protocol ();
   running = find (! done)';
   if (isempty (running))
     return;
   endif
   pool = vexa (112, block);
   for k = running
-    vexa (2000, workers(k), ABORT, []);
+    vexa (2000, workers(k), P.ABORT, []);
   endfor
   vexa (112, pool);
   waiting = tic ();
   while (! isempty (running) && toc (waiting) < 3)
-    [~, ~, ~, srcs] = vexa (2002, -1, SPMD, numel (workers), 0.25);
+    [~, ~, ~, srcs] = vexa (2002, -1, P.SPMD, numel (workers), 0.25);
     running = running(! vexa_in (workers(running), srcs));
   endwhile
   for k = running

@@ -33,7 +33,7 @@ try
   vexa_temp_dir ();                    # for the images of handles among items and results
   vexa_boot_joined = vexa (400) > 0;
   if (vexa_boot_files)                 # the attached files come from the spawner once all joined
-    [vexa_boot_m, ~, vexa_boot_status] = vexa (2001, vexa (401), 7110, 120);
+    [vexa_boot_m, ~, vexa_boot_status] = vexa (2001, vexa (401), vexa_protocol ().FILES, 120);
     if (vexa_boot_status != 0)
       error ("vexa:spawnFailed", "the attached files did not come from the spawner within 120 s");
     endif
@@ -57,7 +57,7 @@ catch vexa_boot_err
   elseif (! vexa_boot_joined && exist ("vexa") == 3)
     try
       vexa_boot_joined = vexa (400) > 0;
-      vexa (2000, vexa (401), 7196, struct ("spawn", vexa_boot_errdir, "host", gethostname (), ...
+      vexa (2000, vexa (401), vexa_protocol ().SPAWN_ERROR, struct ("spawn", vexa_boot_errdir, "host", gethostname (), ...
                                             "message", vexa_boot_err.message));
     catch
     end_try_catch

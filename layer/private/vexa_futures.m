@@ -19,7 +19,7 @@ function varargout = vexa_futures (op, varargin)
   ##   vexa_futures ("cancel_all")                    the pool is closing
   ## States: 0 queued, 1 running, 2 finished, 3 failed, 4 cancelled (5: a
   ## slot not used yet).
-  TASK = 7102; FUTURE = 7105;
+  P = vexa_protocol ();
   persistent f;
   if (isempty (f))
     mlock ();                             # once: the futures outlive `clear all`
@@ -49,12 +49,12 @@ function varargout = vexa_futures (op, varargin)
       ## Handed out at once while a worker may be free; else queued until a
       ## call here takes results (which free workers).
       if (f.idle > 0)
-        f = pump (f, [], -1, TASK, FUTURE);   # nothing waited for, nor taken
+        f = pump (f, [], -1, P);   # nothing waited for, nor taken
       endif
       varargout{1} = f.next;
     case "pump"
       [ids, seconds] = varargin{:};
-      f = pump (f, ids, seconds, TASK, FUTURE);
+      f = pump (f, ids, seconds, P);
       varargout{1} = states_of (f, ids);
     case "cancel"
       for id = varargin{1}(:)'
@@ -122,11 +122,11 @@ endfunction
 ## waits up to SECONDS (in slices; 0: only what has come; negative: only the
 ## sending) while none of IDS has ended. The workers the last results freed
 ## get queued futures at once.
-function f = pump (f, ids, seconds, TASK, FUTURE)
+function f = pump (f, ids, seconds, P)
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   waiting = tic ();
   while (true)
-    f = vexa_futures_send (f, TASK, FUTURE);
+    f = vexa_futures_send (f, P);
     if (seconds < 0)
       return;
     endif
@@ -134,7 +134,7 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
     if (! isempty (ids) && any (states_of (f, ids) >= 2))
       slice = 0;                          # only what has come already
     endif
-    [results, ~, ~, srcs] = vexa (2002, -1, FUTURE, 1000, slice);
+    [results, ~, ~, srcs] = vexa (2002, -1, P.FUTURE, 1000, slice);
     for r = 1:numel (results)
       f = vexa_futures_take (f, results{r}, srcs(r));
     endfor
@@ -146,7 +146,7 @@ function f = pump (f, ids, seconds, TASK, FUTURE)
     endif
   endwhile
   if (! isempty (results))
-    f = vexa_futures_send (f, TASK, FUTURE);   # to the workers those results freed
+    f = vexa_futures_send (f, P);   # to the workers those results freed
   endif
 endfunction
 

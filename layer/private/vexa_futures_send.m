@@ -1,4 +1,4 @@
-function f = vexa_futures_send (f, TASK, FUTURE)
+function f = vexa_futures_send (f, P)
   ## The futures' queued ones out to the pool's idle workers (more started,
   ## up to the pool's size, as needed), several of one function a message
   ## (batch_of); a message that cannot be sent fails its future, or has its
@@ -36,14 +36,14 @@ function f = vexa_futures_send (f, TASK, FUTURE)
     args = cat (1, f.args{batch});
     if (isempty (args)), args = cell (numel (batch), 0); endif
     task = struct ("call", f.key, "ids", f.id(batch), "fun", f.fun{k}, "args", {args}, "nout", f.nout(k), ...
-                   "encoding", encoding, "stream", false, "reply", FUTURE);
+                   "encoding", encoding, "stream", false, "reply", P.FUTURE);
     if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.fileskey{k}))
       box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
     endif
     [box, task] = vexa_ship ("for", box, task, idle(j));
     status = -1;
     if (! isempty (task))
-      status = vexa (2000, idle(j), TASK, task, "", encoding);
+      status = vexa (2000, idle(j), P.TASK, task, "", encoding);
     endif
     if (status == 0)
       f.state(batch) = 1; f.worker(batch) = idle(j); f.tries(batch) += 1; f.sent(batch) = toc (f.clock);

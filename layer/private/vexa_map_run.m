@@ -4,7 +4,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
   ## item is done. Every wait in it is bounded, and the loop ends: an item
   ## is tried twice at most, and a map whose workers are all gone and cannot
   ## be replaced raises vexa:noWorkers.
-  TASK = 7102; RESULT = 7103; PING = 7104;
+  P = vexa_protocol ();
   PING_AFTER = 30;                      # seconds of silence before a busy worker is pinged
   if (isempty (opts.Workers))
     opts.Workers = vexa_workers_plan ("total", opts.Hosts);   # one worker a processor of each host
@@ -98,7 +98,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
         direct = isempty (lent) && item_bytes * numel (ids) >= direct_from && route != 3 && local;
         if (direct), vexa (201, 1, 3); endif
         if (! isempty (task))
-          status = vexa (2000, workers(w), TASK, task, "", encoding);
+          status = vexa (2000, workers(w), P.TASK, task, "", encoding);
         endif
         if (direct), vexa (201, 1, route); endif
         if (status == 0)
@@ -195,7 +195,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     ## Results: all that have come, in one call, so that none waiting here
     ## has its item taken for one over its time. Each is checked, and its
     ## worker is free again.
-    [results, ~, ~, srcs] = vexa (2002, -1, RESULT, n, merge (any (joining), 0.002, 0.25));
+    [results, ~, ~, srcs] = vexa (2002, -1, P.RESULT, n, merge (any (joining), 0.002, 0.25));
     for r = 1:numel (results)
       m = results{r};
       w = find (workers == srcs(r), 1);
@@ -234,7 +234,7 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
     ## host's daemon be dead, only something sent there has the daemons
     ## notice, and then the worker's exit is reported.
     for w = find (! cellfun ("isempty", held) & toc (started) - since(:, 2) > PING_AFTER)'
-      vexa (2000, workers(w), PING, []);
+      vexa (2000, workers(w), P.PING, []);
       since(w, 2) = toc (started);
     endfor
     ## Workers that ended (or whose host went), and items over their time.

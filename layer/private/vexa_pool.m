@@ -49,7 +49,7 @@ function [out, narch, starting] = vexa_pool (op, varargin)
   ##   vexa_pool ("list")           the ids kept
   ##   vexa_pool ("free", ids)      the workers that got these constants told to
   ##                                drop them (their last copy here went)
-  FREE = 7111; EXITED = 7190; STOP = 7199;
+  P = vexa_protocol ();
   persistent state;
   if (isempty (state))
     mlock ();                             # once: the pool outlives `clear all`
@@ -124,14 +124,14 @@ function [out, narch, starting] = vexa_pool (op, varargin)
       state.suspect = union (state.suspect, dead);   # warned of by the map, and left alone after
       started = vexa_pool_spawn (n, hosts);
       state.tids = [state.tids; started];
-      vexa_notify ("TaskExit", EXITED, started);
+      vexa_notify ("TaskExit", P.EXITED, started);
       out = started;
     case "start"
       [n, host] = varargin{:};
       [started, state.pending] = vexa_pool_spawn (n, {host}, false);
       state.pending.joined = false;       # none of them yet
       state.tids = [state.tids; started];
-      vexa_notify ("TaskExit", EXITED, started);
+      vexa_notify ("TaskExit", P.EXITED, started);
       out = started;
     case "settle"
       out = zeros (0, 1);
@@ -163,7 +163,7 @@ function [out, narch, starting] = vexa_pool (op, varargin)
       endif
     case "exited"
       gone = [];
-      while (vexa (808, -1, EXITED) > 0)
+      while (vexa (808, -1, P.EXITED) > 0)
         [~, tid] = vexa (705, 1, 1);
         gone(end + 1, 1) = tid;
       endwhile
@@ -188,7 +188,7 @@ function [out, narch, starting] = vexa_pool (op, varargin)
       left = state.left;
       left = left(ismember (arrayfun (@(t) vexa (406, t), left), [vexa_hosts().tid]));
       for t = left'
-        vexa (2000, t, STOP, []);
+        vexa (2000, t, P.STOP, []);
       endfor
       state.told = [state.told; left];    # heard of again when they exit
       state.left = zeros (0, 1);
@@ -209,18 +209,18 @@ function [out, narch, starting] = vexa_pool (op, varargin)
       endif
       tids = state.tids;
       for t = tids'
-        vexa (2000, t, STOP, []);
+        vexa (2000, t, P.STOP, []);
       endfor
       state.tids = zeros (0, 1);
       vexa_pool ("release");
       waiting = tic ();
       while (! isempty (tids) && toc (waiting) < 5)
-        if (vexa (809, -1, EXITED, 0, 100000) > 0)
+        if (vexa (809, -1, P.EXITED, 0, 100000) > 0)
           [~, tid] = vexa (705, 1, 1);
           tids(tids == tid) = [];
         endif
       endwhile
-      while (vexa (808, -1, EXITED) > 0)
+      while (vexa (808, -1, P.EXITED) > 0)
       endwhile
       vexa (112, caller);
     case "suspect"
@@ -236,7 +236,7 @@ function [out, narch, starting] = vexa_pool (op, varargin)
         caller = vexa (112, state.context);  # whatever runs now: its context, error reports
         autoerr = vexa (201, 3, 0);          # and the buffer it fills are left as they were
         filling = vexa (604, 0);
-        vexa (2000, holders, FREE, struct ("ids", {varargin{1}}));
+        vexa (2000, holders, P.FREE, struct ("ids", {varargin{1}}));
         vexa (607, vexa (604, filling));
         vexa (201, 3, autoerr);
         vexa (112, caller);

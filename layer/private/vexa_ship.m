@@ -11,7 +11,7 @@ function [box, task] = vexa_ship (op, box, varargin)
   ##   vexa_ship ("sent", box, task, tid)                TASK reached TID: remember it
   ##   ready = vexa_ship ("ready", box, tids)            which of TIDS hold all BOX sends
   ##   vexa_ship ("close")   the buffers packed since the last close are freed
-  FUN = 7108; CONSTANT = 7109; FILES = 7110;
+  P = vexa_protocol ();
   persistent buffers;                      # packed for the call now running, freed at its close
   switch (op)
     case "open"
@@ -36,7 +36,7 @@ function [box, task] = vexa_ship (op, box, varargin)
       task.fun_key = box.key;
       task = rmfield (task, "fun");
       if (! isempty (box.files.key) && ! any (strcmp (sent.files, box.files.key)))
-        [box, ok] = ahead (box, ["files:" box.files.key], tid, FILES, rmfield (box.files, "key"));
+        [box, ok] = ahead (box, ["files:" box.files.key], tid, P.FILES, rmfield (box.files, "key"));
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
       endif
@@ -50,12 +50,12 @@ function [box, task] = vexa_ship (op, box, varargin)
       missing = [];
       if (! isempty (ids)), missing = find (! ismember (ids, sent.consts)); endif
       for j = missing
-        [box, ok] = ahead (box, ids{j}, tid, CONSTANT, struct ("id", ids{j}, "value", {values{j}}));
+        [box, ok] = ahead (box, ids{j}, tid, P.CONSTANT, struct ("id", ids{j}, "value", {values{j}}));
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
       endfor
       if (! any (strcmp (sent.fun, box.key)))   # after the constants it captured
-        [box, ok] = ahead (box, 0, tid, FUN, struct ("key", box.key, "fun", box.fun));
+        [box, ok] = ahead (box, 0, tid, P.FUN, struct ("key", box.key, "fun", box.fun));
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
       endif

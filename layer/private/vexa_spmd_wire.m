@@ -27,7 +27,7 @@ function x = vexa_spmd_wire (op, rank, value, tag)
         vexa_spmd_wire ("check");
       endwhile
     case "check"
-      if (s.parent > 0 && vexa (807, s.parent, 7107) > 0)
+      if (s.parent > 0 && vexa (807, s.parent, vexa_protocol ().ABORT) > 0)
         error ("vexa:aborted", "rank %d: the block was ended by the caller (another rank failed)", s.rank);
       endif
       if (s.parent > 0 && vexa (402, s.parent) < 0)

@@ -4,21 +4,21 @@ function kept = vexa_worker_kept (kept, tag, m)
   ## back in them; the constants' values; the attached files, written once
   ## the caller's path is here; and, told of constants the caller let go,
   ## those dropped with the functions that captured them.
-  FUN = 7108; CONSTANT = 7109; FILES = 7110; FREE = 7111;
+  P = vexa_protocol ();
   switch (tag)
-    case FILES
+    case P.FILES
       kept.pending = m;
-    case FUN
+    case P.FUN
       [fun, used] = restored (m.fun, kept.const_ids, kept.const_values);
       rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
       kept.funs = [struct("key", m.key, "fun", fun, "consts", {used}), reshape(rest, 1, [])];
       kept.funs = kept.funs(1:min (end, 8));   # the caller counts on the last eight
       kept.shipped += 1;
-    case CONSTANT
+    case P.CONSTANT
       kept.const_ids{end + 1} = m.id;
       kept.const_values{end + 1} = m.value;
       kept.shipped += 1;
-    case FREE
+    case P.FREE
       if (isfield (m, "ids") && iscellstr (m.ids))
         gone = ismember (kept.const_ids, m.ids);
         kept.const_ids(gone) = [];
