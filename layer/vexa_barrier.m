@@ -5,7 +5,8 @@
 ##
 ## @example
 ## @group
-## vexa_spmd (@@() [pause(vexa_rank () / 10), vexa_barrier()], 3);
+## vexa_start ();
+## vexa_spmd (@@() vexa_barrier (), 3);   # each rank leaves once all three came
 ## @end group
 ## @end example
 ## @seealso{vexa_spmd, vexa_allreduce}

@@ -14,7 +14,7 @@
 ## @group
 ## C = vexa_constant (rand (2000));             # 32 MB, sent once per worker
 ## r = vexa_cellfun (@@(k) sum (C.Value(:, k)), num2cell (1:64));
-## r2 = vexa_cellfun (@@(k, c) max (c.Value(:, k)), num2cell (1:64), @{C@});
+## r2 = vexa_cellfun (@@(k, c) max (c.Value(:, k)), num2cell (1:64), repmat (@{C@}, 1, 64));
 ## clear C                                      # freed on the workers too
 ## @end group
 ## @end example

@@ -1,7 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {} vexa_halt ()
 ## @deftypefnx {} {} vexa_halt ("Force")
-## @deftypefnx {@var{halted} =} vexa_halt ("IfAlone")
+## @deftypefnx {} {@var{halted} =} vexa_halt ("IfAlone")
 ## Halt the virtual machine: every daemon and task of it ends, this Octave
 ## stays. The worker pool of @code{vexa_cellfun} goes with it.
 ##

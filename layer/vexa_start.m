@@ -29,12 +29,36 @@
 ## @qcode{"Persist"}, true. Run as root, PVM needs the environment variable
 ## PVM_ALLOW_ROOT; without it this raises @code{vexa:root}.
 ##
-## The named functions of this package: @code{vexa_start}, @code{vexa_halt},
-## @code{vexa_hosts}, @code{vexa_tasks}, @code{vexa_spawn}, @code{vexa_send},
-## @code{vexa_recv}, @code{vexa_mcast}, @code{vexa_probe},
-## @code{vexa_notify}, @code{vexa_option}, @code{vexa_mbox_put},
-## @code{vexa_mbox_get}, @code{vexa_mbox_list}, @code{vexa_mbox_delete},
-## @code{vexa_cellfun}, @code{vexa_pool_close}, @code{vexa_strerror}.
+## The functions of this package (@code{pkg describe -verbose vexa} lists
+## them by category):
+## @table @asis
+## @item Parallel map
+## @code{vexa_cellfun}, @code{vexa_arrayfun}, @code{vexa_pool_close},
+## @code{vexa_pool_workers}.
+## @item Futures
+## @code{vexa_parfeval}, @code{vexa_fetch}, @code{vexa_fetch_next},
+## @code{vexa_wait}, @code{vexa_cancel}.
+## @item SPMD blocks and collectives
+## @code{vexa_spmd}, @code{vexa_rank}, @code{vexa_size}, @code{vexa_barrier},
+## @code{vexa_bcast}, @code{vexa_reduce}, @code{vexa_allreduce},
+## @code{vexa_gather}, @code{vexa_scatter}, @code{vexa_rank_send},
+## @code{vexa_rank_recv}.
+## @item Constants
+## @code{vexa_constant}.
+## @item Virtual machine
+## @code{vexa_start}, @code{vexa_halt}, @code{vexa_hosts}, @code{vexa_tasks},
+## @code{vexa_spawn}, @code{vexa_option}, @code{vexa_notify},
+## @code{vexa_mytid}, @code{vexa_parent}, @code{vexa_at_exit}.
+## @item Messages
+## @code{vexa_send}, @code{vexa_recv}, @code{vexa_mcast}, @code{vexa_probe},
+## @code{vexa_strerror}.
+## @item Mailbox
+## @code{vexa_mbox_put}, @code{vexa_mbox_get}, @code{vexa_mbox_list},
+## @code{vexa_mbox_delete}.
+## @item Modules
+## @code{vexa} (every PVM library call), @code{varvault}, @code{inputpoll},
+## @code{purgevar}.
+## @end table
 ##
 ## @example
 ## @group

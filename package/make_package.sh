@@ -1,7 +1,8 @@
 #!/bin/bash
 # Makes vexa-<version>.tar.gz in Octave's package format in the folder given
-# (default: the current one): DESCRIPTION, INDEX, COPYING, the layer's m-files
-# in inst/, the sources and the Makefile that builds the modules in src/.
+# (default: the current one): DESCRIPTION, INDEX, NEWS, COPYING, the layer's
+# m-files in inst/, the guides and examples in doc/, the sources and the
+# Makefile that builds the modules in src/.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -29,20 +30,22 @@ for d in host wire operations control gateway varvault utilities preload; do
     cp "$root/$d"/*.cpp "$root/$d"/*.h "$pkg/src/$d/"
 done
 cp "$here/Makefile" "$pkg/src/"
-{
-    echo "vexa >> PVM 3 gateway and parallel map"
-    echo "Parallel map"
-    echo " vexa_cellfun vexa_pool_close vexa_pool_workers"
-    echo "Futures"
-    echo " vexa_parfeval vexa_fetch vexa_fetch_next vexa_wait vexa_cancel"
-    echo "Virtual machine"
-    echo " vexa_start vexa_halt vexa_hosts vexa_tasks vexa_spawn vexa_option vexa_notify vexa_mytid vexa_parent vexa_at_exit"
-    echo "Messages"
-    echo " vexa_send vexa_recv vexa_mcast vexa_probe vexa_strerror"
-    echo "Mailbox"
-    echo " vexa_mbox_put vexa_mbox_get vexa_mbox_list vexa_mbox_delete"
-    echo "Modules"
-    echo " vexa varvault inputpoll purgevar"
-} > "$pkg/INDEX"
+# INDEX names every public function: a function of the layer missing from it
+# (or named there and gone) stops the package. The workers' own entry points
+# are not for users.
+internal=" vexa_cellfun_worker vexa_worker_boot "
+listed=$(sed -n 's/^ //p' "$here/INDEX" | tr ' ' '\n' | sort)
+public=$(cd "$root/layer" && ls *.m | sed 's/\.m$//' | while read -r f; do
+    [[ "$internal" == *" $f "* ]] || echo "$f"; done | sort)
+if [ "$listed" != "$public" ]; then
+    echo "make_package.sh: package/INDEX and the layer's public functions differ:" >&2
+    diff <(echo "$listed") <(echo "$public") >&2 || true
+    exit 1
+fi
+cp "$here/INDEX" "$here/NEWS" "$pkg/"
+# The guides and the examples, installed into the package's doc folder.
+mkdir -p "$pkg/doc/examples"
+cp "$root"/doc/*.md "$pkg/doc/"
+cp "$root"/examples/* "$pkg/doc/examples/"
 tar -C "$stage" -czf "$out/vexa-$version.tar.gz" "vexa-$version"
 echo "$out/vexa-$version.tar.gz"
