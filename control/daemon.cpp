@@ -313,6 +313,19 @@ VEXA_OP(vexae_halt)
     setScalar(s, pvme_halt());
 }
 
+// A daemon started here that is meant to outlive this process (vexa_start's
+// Persist): its halt warning is withdrawn, so that leaving it running on
+// purpose prints no alarm at exit. 1 when the warning was there, else 0.
+VEXA_OP(vexax_keep_daemon)
+{
+    UNUSED_ARGS;
+    mxArray* s = makeScalar(plhs, 0, 0);
+    int had = atExitIsSubscribed(pvmeAtExitpvmhalt);
+    if (had && atExitUnsubscribe(pvmeAtExitpvmhalt) != 0)
+        failCall("vexax_keep_daemon", "the halt warning could not be withdrawn.\n");
+    setScalar(s, had ? 1 : 0);
+}
+
 VEXA_OP(vexae_start_pvmd)
 {
     UNUSED_ARGS;

@@ -24,6 +24,7 @@ function vexa_at_exit ()
     if (vexa_member ())
       vexa (305);
     endif
+    vexa (1303);                        # left on purpose: no alarm as the module goes
   catch
   end_try_catch
   ## The srun launcher of a job (vexa_start) goes with the virtual machine.

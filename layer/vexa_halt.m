@@ -50,6 +50,7 @@ function halted = vexa_halt (how)
   vexa_pool_close ();
   vexa_pool ("forget");
   vexa_check (vexa (104), "halting the virtual machine (104)", "vexa:noDaemon");
+  vexa (1303);                          # the module may go now: vexa_start kept it
   halted = true;
 endfunction
 

@@ -116,6 +116,12 @@ function tid = vexa_start (varargin)
   endif
   vexa_check (vexa (106, char (hosts{:})), "writing the default host file (106)", "vexa:noDaemon");
   vexa_check (vexa (105, "d", 1), "starting the daemon (105)", "vexa:noDaemon");
+  ## The module stays loaded while its daemon runs (`clear all` would drop it
+  ## with an alarm); a daemon meant to outlive this Octave raises none at exit.
+  vexa (1302);
+  if (opts.Persist)
+    vexa (2015);
+  endif
   vexa_pool ("forget");                 # ids of an earlier machine would name this one's tasks
   tid = vexa (400);
   vexa (201, 3, 0);

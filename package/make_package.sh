@@ -13,6 +13,7 @@ trap 'rm -rf "$stage"' EXIT
 pkg="$stage/vexa-$version"
 mkdir -p "$pkg/inst" "$pkg/src/help"
 cp "$here/DESCRIPTION" "$root/COPYING" "$pkg/"
+cp "$here/PKG_DEL" "$pkg/inst/"   # pkg unload vexa ends what the package started
 modules="vexa varvault inputpoll purgevar"
 # The layer's functions go to inst/, the modules' help texts beside the modules.
 (cd "$root/layer" && find . -name '*.m' | while read -r f; do

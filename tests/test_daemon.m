@@ -148,4 +148,23 @@ for kept = [false true]
 end
 check(~exist(socket, 'file'), 'the dead daemon''s socket file is gone with its address file');
 check(vexa(104) == 0 && wait_until_gone(), 'and 104 halts it');
+% What the layer leaves running on purpose raises no alarm: `clear all` with
+% its daemon up, a session started with Persist (its daemon stays; halted
+% here after), a halt, and an exit that halts.
+alarm = @(out) ~isempty(strfind(out, 'dying or losing its linkage'));
+cases = {
+  'clear all with the daemon up', 'vexa_start(); clear all; vexa_halt(); disp(''end'');', true;
+  'a Persist session''s exit', 'vexa_start(''Persist'', true); disp(''end'');', false;
+  'an exit that halts', 'vexa_start(); x = vexa_cellfun(@(x) x, {1, 2}); disp(''end'');', true;
+};
+for k = 1:rows(cases)
+  out = octave_child(cases{k, 2}, 120);
+  check(~alarm(out) && ~isempty(strfind(out, 'end')), ['no alarm: ' cases{k, 1}]);
+  if cases{k, 3}
+    check(wait_until_gone(), ['nothing runs after: ' cases{k, 1}]);
+  else
+    check(vexa(107) == 1 && vexa(104) == 0 && wait_until_gone(), ['the daemon stays: ' cases{k, 1}]);
+  end
+end
+delete(deffile);   % the children's vexa_start wrote it
 done_testing();

@@ -16,7 +16,9 @@ code = sprintf(['pkg prefix %s %s; pkg local_list %s; pkg install %s; pkg load v
                 'p = vexa_cellfun(@(x) ! isempty (strfind (fileread ("/proc/self/maps"), fullfile (fileparts (which ("vexa")), "vexa_entropy.so"))), {1}, "Workers", 2); printf("preload=%%d\\n", p); ' ...
                 'vexa_halt(); d = pkg("describe", "-verbose", "vexa"); fns = [d{1}.provides{:}]; ' ...
                 'printf("indexed=%%d\\n", all(ismember({"vexa_spmd", "vexa_allreduce", "vexa_constant", "vexa_arrayfun", "vexa_barrier"}, [fns.functions]))); ' ...
-                'printf("news=%%d\\n", ~isempty(strfind(evalc("news vexa"), "vexa_cellfun")));'], scratch, scratch, fullfile(scratch, 'list'), archive);
+                'printf("news=%%d\\n", ~isempty(strfind(evalc("news vexa"), "vexa_cellfun"))); ' ...
+                'vexa_start(); f = sprintf("/tmp/pvmd.%%d.%%s", getuid(), getenv("PVM_VMID")); pkg unload vexa; ' ...
+                'for k = 1:40, if ~exist(f, "file"), break; end, pause(0.05); end, printf("unloaded=%%d\\n", ~exist(f, "file"));'], scratch, scratch, fullfile(scratch, 'list'), archive);
 script = fullfile(scratch, 'use.m');
 fid = fopen(script, 'w'); fprintf(fid, '%s\n', code); fclose(fid);
 [s, out] = system(sprintf('cd "%s" && "%s" --norc --no-window-system -q "%s" 2>&1', scratch, getenv('VEXA_OCTAVE'), script));
@@ -26,6 +28,7 @@ check(~isempty(strfind(out, 'r=[3 6 9 12 15 18 21 24 27 30 33 36]')), 'vexa_cell
 check(~isempty(strfind(out, 'preload=1')), 'its workers start with the package''s vexa_entropy.so preloaded');
 check(~isempty(strfind(out, 'indexed=1')), 'its INDEX lists the blocks, the collectives, the constants and vexa_arrayfun by category');
 check(~isempty(strfind(out, 'news=1')), 'news vexa shows the package''s NEWS');
+check(~isempty(strfind(out, 'unloaded=1')), 'pkg unload vexa halts the virtual machine the package started');
 if isempty(strfind(out, 'r=[')), printf('%s\n', out); end
 confirm_recursive_rmdir(false, 'local');
 rmdir(scratch, 's');
