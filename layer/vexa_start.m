@@ -126,12 +126,37 @@ function tid = vexa_start (varargin)
   tid = vexa (400);
   vexa (201, 3, 0);
   vexa_exit_plan (merge (opts.Persist, "leave", "halt"));
+  ## The daemon starts with whatever hosts of its file it could add: one it
+  ## could not fails the call as on a running machine (the others stay).
+  missing = setdiff (host_names (hosts), [{vexa_hosts().name}, {gethostname(), "localhost"}]);
+  if (! isempty (missing))
+    error ("vexa:addHost", ["vexa_start: could not add host %s: the new virtual machine started without it " ...
+                            "(can this host log in there without a password? see man pvmd3)"], missing{1});
+  endif
+endfunction
+
+## The host names of host-file LINES: each line's first word, without the
+## lines of options (*) and comments (#), nor the mark of a host added later (&).
+function names = host_names (lines)
+  names = {};
+  for k = 1:numel (lines)
+    words = strsplit (strtrim (lines{k}));
+    first = words{1};
+    if (! isempty (first) && ! any (first(1) == "*#&"))
+      names{end + 1} = first;
+    endif
+  endfor
 endfunction
 
 function [hosts, opts] = parse (args)
   hosts = {};
   opts = struct ("Persist", false, "Launcher", "auto", "WorkersPerHost", []);
   names = fieldnames (opts);
+  ## parpool's habits: a count of workers, or "Workers"
+  if (! isempty (args) && (isnumeric (args{1}) || (ischar (args{1}) && any (strcmpi (args{1}, {"Workers", "NumWorkers"})))))
+    error ("vexa:badArgument", ["vexa_start: the number of workers is set per host, " ...
+                                "vexa_start (\"WorkersPerHost\", 4), or per call, vexa_cellfun (..., \"Workers\", 4)"]);
+  endif
   if (! isempty (args) && ! (ischar (args{1}) && any (strcmpi (args{1}, names))))
     hosts = args{1};
     args(1) = [];

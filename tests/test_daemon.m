@@ -167,4 +167,19 @@ for k = 1:rows(cases)
   end
 end
 delete(deffile);   % the children's vexa_start wrote it
+% vexa_start's errors: parpool's habits point to WorkersPerHost, and a host
+% the new virtual machine could not add fails the call as on a running one.
+for c = {{4}, {'Workers', 4}, {'NumWorkers', 2}}
+  [msg, id] = error_of(@() vexa_start(c{1}{:}));
+  check(strcmp(id, 'vexa:badArgument') && ~isempty(strfind(msg, '"WorkersPerHost"')), ...
+        sprintf('vexa_start with %d arguments (a parpool habit) points to WorkersPerHost', numel(c{1})));
+end
+[msg, id] = error_of(@() vexa_start({'nosuchhost.invalid'}));
+check(strcmp(id, 'vexa:addHost') && ~isempty(strfind(msg, 'could not add host nosuchhost.invalid')), ...
+      'a host a new virtual machine could not add fails vexa_start, named');
+[msg, id] = error_of(@() vexa_start({'nosuchhost2.invalid'}));
+check(strcmp(id, 'vexa:addHost') && ~isempty(strfind(msg, 'could not add host nosuchhost2.invalid')), ...
+      'and so does one a running machine could not add');
+check(vexa_halt() && wait_until_gone(), 'the machine started without it halts');
+delete(deffile);
 done_testing();
