@@ -37,5 +37,10 @@ function varargout = vexa_arrayfun (fun, varargin)
     error ("vexa:badArgument", "vexa_arrayfun: all the arrays must have the same size and shape");
   endif
   cells = cellfun (@num2cell, arrays, "UniformOutput", false);
-  [varargout{1:max (nargout, 1)}] = vexa_cellfun (fun, cells{:}, varargin{first:end});
+  if (nargout == 0)                        # as arrayfun: an output only if the function gives one
+    vexa_cellfun (fun, cells{:}, varargin{first:end});
+    if (exist ("ans", "var")), varargout{1} = ans; endif
+  else
+    [varargout{1:nargout}] = vexa_cellfun (fun, cells{:}, varargin{first:end});
+  endif
 endfunction

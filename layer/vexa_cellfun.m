@@ -99,6 +99,7 @@ function varargout = vexa_cellfun (fun, varargin)
   shape = size (cells{1});
   n = numel (cells{1});
   nout = max (nargout, 1);
+  opts.ForEffect = nargout == 0;        # as cellfun: an output only if the function gives one
   if (n == 0)
     [varargout{1:nout}] = deal (merge (opts.UniformOutput, zeros (shape), cell (shape)));
     return;
@@ -114,12 +115,17 @@ function varargout = vexa_cellfun (fun, varargin)
   ## Errors: through the handler, or the first one raised here, as cellfun does.
   for k = find (! cellfun ("isempty", err))'
     if (isempty (opts.ErrorHandler))
-      error (struct ("message", err{k}.message, "identifier", err{k}.identifier));
+      error (vexa_item_error (err{k}));    # with the item's frames where it failed
     endif
-    s = err{k};
-    s.index = k;
+    s = struct ("message", err{k}.message, "identifier", err{k}.identifier, "index", k);
     [out{k, :}] = opts.ErrorHandler (s, args{k, :});
   endfor
+  if (opts.ForEffect && isempty (flat))
+    out = vexa_no_output ("fill", out, opts.UniformOutput);
+    if (isempty (out))
+      return;                             # no item gave an output
+    endif
+  endif
   for j = 1:nout
     col = reshape (out(:, j), shape);
     if (opts.UniformOutput && ! isempty (flat) && numel (flat{j}) == n)

@@ -36,7 +36,8 @@ function f = vexa_futures_send (f, P)
     args = cat (1, f.args{batch});
     if (isempty (args)), args = cell (numel (batch), 0); endif
     task = struct ("call", f.key, "ids", f.id(batch), "fun", f.fun{k}, "args", {args}, "nout", f.nout(k), ...
-                   "encoding", encoding, "stream", false, "reply", P.FUTURE);
+                   "encoding", encoding, "stream", false, "reply", P.FUTURE, ...
+                   "context", vexa_user_context ());
     if (isempty (box) || ! strcmp (box.key, f.funkey{k}) || ! strcmp (box.files.key, f.fileskey{k}))
       box = vexa_ship ("open", [], f.fun{k}, encoding, f.files{k});
     endif

@@ -75,7 +75,8 @@ function [out, err, flat] = vexa_map_run (fun, args, n, nout, opts)
       if (isempty (held{w}) && ! isempty (queue) && ! joining(w))
         [ids, queue] = vexa_map_chunk (queue, fixed, item_time, CHUNK_SECONDS, numel (workers), item_bytes, left);
         task = struct ("call", call, "ids", ids, "fun", fun, "args", {args(ids, :)}, "nout", nout, ...
-                       "encoding", encoding, "stream", timed, "seed", opts.Seed, "scalars", true);
+                       "encoding", encoding, "stream", timed, "seed", opts.Seed, "scalars", true, ...
+                       "effect", opts.ForEffect, "context", vexa_user_context ());
         if (! isempty (scalar_args))
           task.args = cell (numel (ids), 0);
           task.scalar_args = cellfun (@(col) col(ids), scalar_args, "UniformOutput", false);

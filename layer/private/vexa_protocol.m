@@ -11,7 +11,7 @@ function t = vexa_protocol ()
   ##   FUN          caller -> worker  a function shipped ahead of its tasks
   ##   CONSTANT     caller -> worker  a constant, sent once per worker
   ##   FILES        caller -> worker  attached files (also what the boot waits for)
-  ##   FREE         caller -> worker  constants to drop
+  ##   FREE         caller -> worker  constants, or functions, to drop
   ##   EXITED       daemon -> caller  a worker's exit notification
   ##   SPAWN_ERROR  worker -> caller  why a worker on another host failed to start
   ##   PARENT_GONE  daemon -> worker  the caller's exit notification

@@ -4,7 +4,8 @@ function [box, task] = vexa_ship (op, box, varargin)
   ## constants (vexa_constant) among the arguments. Each goes to a worker only
   ## when it has not got it yet (the pool remembers what each worker got), and
   ## is packed once per call however many workers take it; so are the
-  ## attached files (vexa_attached), sent first.
+  ## attached files (vexa_attached), sent first. A worker keeps the functions
+  ## last used here, and forgets one when told that it is the one to go.
   ##   box = vexa_ship ("open", [], fun, encoding[, files])
   ##   [box, task] = vexa_ship ("for", box, task, tid)   TASK to send to TID, its
   ##                  function and constants sent ahead; task is [] when that failed
@@ -12,6 +13,7 @@ function [box, task] = vexa_ship (op, box, varargin)
   ##   ready = vexa_ship ("ready", box, tids)            which of TIDS hold all BOX sends
   ##   vexa_ship ("close")   the buffers packed since the last close are freed
   P = vexa_protocol ();
+  KEPT_FUNS = 8;                           # functions a worker keeps: those last used here
   persistent buffers;                      # packed for the call now running, freed at its close
   switch (op)
     case "open"
@@ -55,9 +57,20 @@ function [box, task] = vexa_ship (op, box, varargin)
         if (! ok), task = []; return; endif
       endfor
       if (! any (strcmp (sent.fun, box.key)))   # after the constants it captured
+        ## Which functions a worker holds is decided here alone: it forgets
+        ## one only when told, so the two never differ.
+        if (numel (sent.fun) >= KEPT_FUNS)
+          if (vexa (2000, tid, P.FREE, struct ("funs", {sent.fun(KEPT_FUNS:end)})) != 0)
+            task = []; return;
+          endif
+          sent.fun = sent.fun(1:KEPT_FUNS - 1);
+          vexa_worker_got ("set", tid, sent);
+        endif
         [box, ok] = ahead (box, 0, tid, P.FUN, struct ("key", box.key, "fun", box.fun));
         [buffers, box.packed] = deal ([buffers box.packed], []);
         if (! ok), task = []; return; endif
+        sent.fun = [{box.key}, sent.fun];
+        vexa_worker_got ("set", tid, sent);
       endif
       if (isempty (ids) && isempty (box.files.key) && strcmp (sent.env, box.env) && ! isempty (sent.fun) ...
           && strcmp (sent.fun{1}, box.key))
@@ -83,8 +96,7 @@ function [box, task] = vexa_ship (op, box, varargin)
       endif
       sent = vexa_worker_got ("get", tid);
       sent.env = box.env;
-      sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];
-      sent.fun = sent.fun(1:min (end, 8));   # the worker keeps the last eight
+      sent.fun = [{box.key}, sent.fun(! strcmp (sent.fun, box.key))];   # the last used first
       if (! (isempty (box.task_ids) && isempty (box.captured_ids)))
         sent.consts = unique ([sent.consts, box.task_ids, box.captured_ids]);
       endif

@@ -1,7 +1,7 @@
 function out = vexa_worker_got (op, varargin)
   ## What each worker of the pool has got ahead of its tasks, as vexa_ship
   ## keeps it: the caller's path and folder (env), the keys of its functions
-  ## (fun, the last eight), the ids of its constants (consts) and the keys of
+  ## (fun, the last used first; the workers keep these alone), the ids of its constants (consts) and the keys of
   ## its attached files (files). Forgotten with the pool (vexa_pool).
   ##   got = vexa_worker_got ("get", tid)
   ##   vexa_worker_got ("set", tid, got)

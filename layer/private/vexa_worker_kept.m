@@ -1,7 +1,8 @@
 function kept = vexa_worker_kept (kept, tag, m)
   ## What a worker of the pool keeps of what came ahead of its tasks
-  ## (vexa_ship): the last eight functions, the constants they captured put
-  ## back in them; the constants' values; the attached files, written once
+  ## (vexa_ship): the functions, the constants they captured put back in
+  ## them, until the caller tells which to forget (it alone decides which a
+  ## worker holds); the constants' values; the attached files, written once
   ## the caller's path is here; and, told of constants the caller let go,
   ## those dropped with the functions that captured them.
   P = vexa_protocol ();
@@ -12,13 +13,15 @@ function kept = vexa_worker_kept (kept, tag, m)
       [fun, used] = restored (m.fun, kept.const_ids, kept.const_values);
       rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
       kept.funs = [struct("key", m.key, "fun", fun, "consts", {used}), reshape(rest, 1, [])];
-      kept.funs = kept.funs(1:min (end, 8));   # the caller counts on the last eight
       kept.shipped += 1;
     case P.CONSTANT
       kept.const_ids{end + 1} = m.id;
       kept.const_values{end + 1} = m.value;
       kept.shipped += 1;
     case P.FREE
+      if (isfield (m, "funs") && iscellstr (m.funs))   # the caller keeps fewer: these go
+        kept.funs(ismember ({kept.funs.key}, m.funs)) = [];
+      endif
       if (isfield (m, "ids") && iscellstr (m.ids))
         gone = ismember (kept.const_ids, m.ids);
         kept.const_ids(gone) = [];
