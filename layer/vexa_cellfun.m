@@ -121,7 +121,7 @@ function varargout = vexa_cellfun (fun, varargin)
     [out{k, :}] = opts.ErrorHandler (s, args{k, :});
   endfor
   if (opts.ForEffect && isempty (flat))
-    out = vexa_no_output ("fill", out, opts.UniformOutput);
+    [out, shape] = vexa_no_output ("fill", out, opts.UniformOutput, shape);
     if (isempty (out))
       return;                             # no item gave an output
     endif

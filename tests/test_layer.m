@@ -83,6 +83,51 @@ check(~isempty(err) && strcmp(err.message, 'bad item 1'), 'the first failing ite
 err = [];
 try, vexa_cellfun(@(x) [x x], {1, 2}, opts{:}); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:nonUniform'), 'a non-scalar output with UniformOutput true');
+% An item's error keeps where it happened: the item's frames first (the
+% function file's line, the anonymous function around it), then the
+% caller's own, and none of the worker's or the layer's.
+err = [];
+try, vexa_cellfun(@(x) fail_after(x, 0), {1, 2}, opts{:}); catch err, end
+layer = @(f) strncmp(f, getenv('VEXA_MEX_DIR'), numel(getenv('VEXA_MEX_DIR')));
+check(~isempty(err) && numel(err.stack) >= 2 && strcmp(err.stack(1).name, 'fail_after') && err.stack(1).line == 4 ...
+      && strcmp(err.stack(2).name, '@<anonymous>') && ~any(cellfun(layer, {err.stack.file})) ...
+      && isempty(regexp([err.stack.name], 'vexa_', 'once')), ...
+      sprintf('an item''s error shows its frames (%s), not the worker''s', strjoin(cellfun(@(n, l) sprintf('%s:%d', n, l), ...
+        {err.stack.name}, {err.stack.line}, 'UniformOutput', false), ' ')));
+
+% Called for effect (no output asked), a map does what cellfun and arrayfun
+% do: a function with no outputs runs and what it prints shows; one that
+% gives an output gives it as ans; items that give none beside ones that do
+% are zeros of the first's class (uniform; in a row to the last that gave
+% one, unless the first gave one) or [].
+effect = {
+  'anonymous, prints', @cellfun, @vexa_cellfun, @(x) disp(x), {{1, 2, 3}}, {};
+  'function file with no outputs', @cellfun, @vexa_cellfun, @no_output, {{1, 2, 3}}, {};
+  'function file with no outputs, as cells', @cellfun, @vexa_cellfun, @no_output, {{1, 2, 3}}, {'UniformOutput', false};
+  'gives a value', @cellfun, @vexa_cellfun, @(x) 2 * x, {num2cell(1:40)}, {};
+  'gives one for some items, the first not', @cellfun, @vexa_cellfun, @output_when, {{1, 2; 3, 1}}, {};
+  'gives one for some items, the first too', @cellfun, @vexa_cellfun, @output_when, {{3, 1; 1, 1}}, {};
+  'gives one for some items, as cells', @cellfun, @vexa_cellfun, @output_when, {{1, 2, 3, 1}}, {'UniformOutput', false};
+  'arrayfun, prints', @arrayfun, @vexa_arrayfun, @(x) disp(x), {[4 5 6]}, {};
+  'arrayfun, gives a value', @arrayfun, @vexa_arrayfun, @(x) x + 1, {[4 5 6]}, {};
+};
+for k = 1:rows(effect)
+  [label, serial, mapped, fun, inputs, extra] = effect{k, :};
+  clear ans;
+  want_txt = evalc('serial(fun, inputs{:}, extra{:});');
+  want_set = exist('ans', 'var') == 1;
+  if want_set, want = ans; end
+  clear ans;
+  got_txt = evalc('mapped(fun, inputs{:}, extra{:}, opts{:});');
+  got_set = exist('ans', 'var') == 1;
+  lines = @(t) sort(strsplit(strtrim(t), "\n"));   % workers print in the order their results come
+  check(got_set == want_set && (~want_set || same(ans, want)) && isequal(lines(got_txt), lines(want_txt)), ...
+        ['called for effect, as ' func2str(serial) ': ' label]);
+end
+err = [];
+try, r = vexa_cellfun(@no_output, {1, 2}, opts{:}); catch err, end
+check(~isempty(err) && ~isempty(strfind(err.message, 'called with too many outputs')), ...
+      'an output asked of a function with none: its error, as cellfun raises it');
 bad_options = {'Workers', 0; 'Timeout', -1; 'Timeout', NaN; 'Timeout', 'x'; 'ChunkSize', 0; 'ChunkSize', Inf; ...
                'ChunkSize', [1 2]; 'ErrorHandler', 3; 'Hosts', 7; 'UniformOutput', 'yes'; 'UniformOutput', NaN; 'Verbose', [true false]};
 for k = 1:rows(bad_options)

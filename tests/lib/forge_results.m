@@ -4,7 +4,8 @@ function y = forge_results(x)
   % under the tag its results go with; last two results in a map's own
   % packed form (scalar columns, then no errors as an empty cell too) with
   % the values the items give where their argument is their index, which a
-  % map may take and a future must not.
+  % map may take and a future must not. They go in the pool's context, which
+  % the worker left for the item's.
   m = evalin('caller', 'm');
   bad = {struct('call', m.call, 'ids', 1e9, 'out', {{1}}, 'err', {{[]}}, 'txt', ''), ...
          struct('call', m.call, 'ids', -3, 'out', {{1}}, 'err', {{[]}}, 'txt', ''), ...
@@ -15,9 +16,11 @@ function y = forge_results(x)
          scalars_as(m, {10 * m.ids(:)}), setfield(scalars_as(m, {10 * m.ids(:)}), 'err', {})};
   tag = 7103;
   if isfield(m, 'reply'), tag = m.reply; end  % a future's results have their own tag
+  user = vexa(112, evalin('caller', 'pool'));  % items run in the caller's context: the pool's is the worker's own
   for k = 1:numel(bad)
     vexa(2000, vexa(401), tag, bad{k});
   end
+  vexa(112, user);
   y = 10 * x;
 end
 
