@@ -22,7 +22,11 @@
 ## messages travel apart from yours (a PVM context of their own), and a
 ## result is used only when it comes from a worker of this pool for an item
 ## of this call still running; anything else is dropped with a warning
-## (@code{vexa:strayMessage}).
+## (@code{vexa:strayMessage}). The items run in your context: what an item
+## sends to @code{vexa_parent ()} reaches your @code{vexa_recv}. Called with
+## no output, it runs as @code{cellfun} does then: a function with no outputs
+## for what it does, one that gives an output giving it as @code{ans}. An
+## item's error is raised with its own frames, where it failed, before yours.
 ##
 ## Options:
 ## @table @asis

@@ -6,7 +6,7 @@
 ## @example
 ## @group
 ## ## inside a function that vexa_cellfun runs:
-## boss = vexa_parent ();
+## vexa_send (vexa_parent (), 5, x);   # the caller's vexa_recv (-1, 5) gets x
 ## @end group
 ## @end example
 ## @seealso{vexa_mytid, vexa_spawn}
