@@ -122,7 +122,13 @@ function varargout = vexa_cellfun (fun, varargin)
       error (vexa_item_error (err{k}));    # with the item's frames where it failed
     endif
     s = struct ("message", err{k}.message, "identifier", err{k}.identifier, "index", k);
-    [out{k, :}] = opts.ErrorHandler (s, args{k, :});
+    if (opts.ForEffect)                   # the handler too, as cellfun calls it then
+      ans = vexa_no_output ();
+      opts.ErrorHandler (s, args{k, :});
+      out{k} = ans;
+    else
+      [out{k, :}] = opts.ErrorHandler (s, args{k, :});
+    endif
   endfor
   if (opts.ForEffect && isempty (flat))
     [out, shape] = vexa_no_output ("fill", out, opts.UniformOutput, shape);

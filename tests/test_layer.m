@@ -108,6 +108,8 @@ effect = {
   'gives one for some items, the first not', @cellfun, @vexa_cellfun, @output_when, {{1, 2; 3, 1}}, {};
   'gives one for some items, the first too', @cellfun, @vexa_cellfun, @output_when, {{3, 1; 1, 1}}, {};
   'gives one for some items, as cells', @cellfun, @vexa_cellfun, @output_when, {{1, 2, 3, 1}}, {'UniformOutput', false};
+  'error handler that prints', @cellfun, @vexa_cellfun, @(x) error('t:a', 'bad %d', x), {{1, 2}}, {'ErrorHandler', @(s, x) disp(s.index)};
+  'error handler that gives a value', @cellfun, @vexa_cellfun, @(x) error('t:a', 'bad %d', x), {{1, 2}}, {'ErrorHandler', @(s, x) 7 * s.index};
   'arrayfun, prints', @arrayfun, @vexa_arrayfun, @(x) disp(x), {[4 5 6]}, {};
   'arrayfun, gives a value', @arrayfun, @vexa_arrayfun, @(x) x + 1, {[4 5 6]}, {};
 };

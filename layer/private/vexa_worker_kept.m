@@ -10,7 +10,16 @@ function kept = vexa_worker_kept (kept, tag, m)
     case P.FILES
       kept.pending = m;
     case P.FUN
-      [fun, used] = restored (m.fun, kept.const_ids, kept.const_values);
+      if (! (isfield (m, "key") && ischar (m.key) && isrow (m.key) && isfield (m, "fun") && is_function_handle (m.fun)))
+        error ("vexa:badMessage", "a function shipped ahead came without its key or function");
+      endif
+      try
+        [fun, used] = restored (m.fun, kept.const_ids, kept.const_values);
+      catch e                             # kept all the same: its items say why, as the caller counts on it
+        why = e.message;
+        fun = @(varargin) error ("vexa:badMessage", "vexa_cellfun: the function could not be made on this worker: %s", why);
+        used = {};
+      end_try_catch
       rest = kept.funs(! strcmp ({kept.funs.key}, m.key));
       kept.funs = [struct("key", m.key, "fun", fun, "consts", {used}), reshape(rest, 1, [])];
       kept.shipped += 1;
