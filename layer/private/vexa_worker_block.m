@@ -12,7 +12,7 @@ function vexa_worker_block (m, parent)
   err = {[]};
   txt = "";
   call = "out{1} = m.fun (m.args{:});";
-  if (isfield (m, "effect") && m.effect)
+  if (isfield (m, "effect") && isequal (m.effect, true))
     call = "ans = [];\nm.fun (m.args{:});\nout{1} = ans;";   # ans is set only by a function that returns a value
   endif
   try

@@ -23,7 +23,7 @@ function vexa_worker_items (m, parent, tag)
   f = m.fun; a = m.args;
   calls = {"f (a{k, :});", "out{k} = f (a{k, :});", "[out{k, :}] = f (a{k, :});"};
   call = calls{min (m.nout, 2) + 1};
-  if (isfield (m, "effect") && m.effect)
+  if (isfield (m, "effect") && isequal (m.effect, true))
     none = vexa_no_output ();
     call = "ans = none;\nf (a{k, :});\nout{k} = ans;";   # ans is set only by a function that returns a value
   endif
