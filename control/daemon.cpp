@@ -1,5 +1,7 @@
 // The daemon's life: start, halt, and whether this process is a member.
+#include "control/daemon.h"
 #include "control/hostfiles.h"
+#include "host/private_files.h"
 #include "host/args.h"
 #include "host/exit_hooks.h"
 #include "host/host.h"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -97,18 +100,31 @@ static bool daemonAnswers(const char* address)
     return !refused;
 }
 
+// The library's folder for its own files (PVM_TMP, else /tmp).
+static const char* libraryFolder(void)
+{
+    const char* dir = getenv("PVM_TMP");
+    return dir && *dir ? dir : "/tmp";
+}
+
+// Where the daemon of this virtual machine leaves its address, as the
+// library names it: <folder>/pvmd.<uid>[.<PVM_VMID>]. False when it does not fit.
+static bool daemonFilePath(char path[PATH_BUFFER])
+{
+    const char* vmid = getenv("PVM_VMID");
+    int n = vmid ? snprintf(path, PATH_BUFFER, "%s/pvmd.%d.%s", libraryFolder(), (int)getuid(), vmid)
+                 : snprintf(path, PATH_BUFFER, "%s/pvmd.%d", libraryFolder(), (int)getuid());
+    return n >= 0 && n < PATH_BUFFER;
+}
+
 // A daemon killed outright leaves its address file, and the library then
 // takes any start for a second daemon (PvmDupHost) although none runs. The
 // file is removed only when it is this user's and nothing answers at the
 // socket it names; the dead daemon's socket file goes with it.
 static void removeStaleDaemonFiles(void)
 {
-    const char* dir = getenv("PVM_TMP");
-    const char* vmid = getenv("PVM_VMID");
     char path[PATH_BUFFER];
-    int n = vmid ? snprintf(path, sizeof path, "%s/pvmd.%d.%s", dir ? dir : "/tmp", (int)getuid(), vmid)
-                 : snprintf(path, sizeof path, "%s/pvmd.%d", dir ? dir : "/tmp", (int)getuid());
-    if (n < 0 || n >= (int)sizeof path)
+    if (!daemonFilePath(path))
         return;
     char address[256];
     if (readOwnFile(path, address, sizeof address) != 1)
@@ -120,6 +136,48 @@ static void removeStaleDaemonFiles(void)
     if (address[0] == '/' && lstat(address, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid())
         unlink(address);
     unlink(path);
+}
+
+void checkLibraryFiles(void)
+{
+    char path[PATH_BUFFER], text[PATH_BUFFER + 400];
+    struct stat st;
+    // The library connects to whatever daemon the address file names, and
+    // with PVM_VMID unset its name is fixed: anyone who makes it first could
+    // pose as this user's daemon.
+    if (daemonFilePath(path) && lstat(path, &st) == 0 && !(S_ISREG(st.st_mode) && ownedPrivately(&st))) {
+        snprintf(text, sizeof text,
+                 "%s names the daemon to join but is %s: PVM would trust it. Remove it (as its owner, or root), "
+                 "or set PVM_VMID to a name of your own", path,
+                 S_ISLNK(st.st_mode) ? "a link" : st.st_uid != geteuid() ? "another user's file"
+                 : !S_ISREG(st.st_mode) ? "no regular file" : "writable by others");
+        failCallWithId("vexa:foreignDaemon", text);
+    }
+    // The library names this process's own files after its pid
+    // (pvmtmp<pid>.<n>) and gives up when one is there: here, not enrolled,
+    // any such file is left by an ended process that had this pid.
+    char prefix[40];
+    snprintf(prefix, sizeof prefix, "pvmtmp%06d.", (int)getpid());
+    DIR* dir = opendir(libraryFolder());
+    if (!dir)
+        return;
+    while (struct dirent* e = readdir(dir)) {
+        if (strncmp(e->d_name, prefix, strlen(prefix)) != 0)
+            continue;
+        snprintf(path, sizeof path, "%s/%s", libraryFolder(), e->d_name);
+        if (lstat(path, &st) != 0)
+            continue;
+        if (st.st_uid == geteuid() && !S_ISDIR(st.st_mode)) {
+            unlink(path);
+            continue;
+        }
+        closedir(dir);
+        snprintf(text, sizeof text,
+                 "%s, another user's (or a folder), is in the way: PVM names this process's files so and cannot "
+                 "enrol it. Remove it (as its owner, or root)", path);
+        failCallWithId("vexa:staleFile", text);
+    }
+    closedir(dir);
 }
 
 enum { START_INTERRUPTED = -1 };  // no library status is -1

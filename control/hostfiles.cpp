@@ -1,5 +1,6 @@
 // The default host file and the temporary host file of a daemon start.
 #include "control/hostfiles.h"
+#include "host/private_files.h"
 #include "mex.h"
 #include <cerrno>
 #include <cstdio>
@@ -52,8 +53,12 @@ int openOwnFile(const char* path, int flags)
     int fd = open(path, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
+    // Read, it must be a file no other user could have written; written, it
+    // becomes one.
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    bool reading = (flags & O_ACCMODE) == O_RDONLY;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (reading ? !ownedPrivately(&st) : st.st_uid != geteuid())
+        || (!reading && fchmod(fd, 0600) != 0)) {
         close(fd);
         errno = EPERM;
         return -1;
@@ -124,15 +129,19 @@ int pvme_default_config(int count, char** lines)
 int writeTemporaryHostFile(char name[PATH_BUFFER], int count, char** lines,
                            const char* text, size_t length)
 {
-    const char* dir = getenv("TMPDIR");
-    if (!dir || !*dir)
-        dir = P_tmpdir;
-    int n = snprintf(name, PATH_BUFFER, "%s/pvmehostsXXXXXX", dir);
-    int fd = (n >= 0 && n < PATH_BUFFER) ? mkstemp(name) : -1;
+    char path[PRIVATE_PATH], why[600];
+    int fd = makePrivate(PRIVATE_FILE, privateTempFolder(), "pvmehosts", nullptr, 0600, path, why, sizeof why);
+    if (fd >= 0 && strlen(path) >= PATH_BUFFER) {
+        close(fd);
+        remove(path);
+        fd = -1;
+        snprintf(why, sizeof why, "the path %s is too long", path);
+    }
     if (fd < 0) {
-        mexPrintf("pvme_start_pvmd(): tmpnam() failed");
+        mexPrintf("pvme_start_pvmd(): no private host file: %s\n", why);
         return -1;
     }
+    snprintf(name, PATH_BUFFER, "%s", path);
     FILE* f = fdopen(fd, "w+");
     if (!f) {
         close(fd);

@@ -12,7 +12,8 @@ bool defaultConfigPath(char path[PATH_BUFFER], const char* who);
 
 // Opens a per-user file at a predictable name in a shared directory: never
 // through a link, never blocking (a FIFO there), and only a regular file of
-// this user. `flags` as for open(2), O_CREAT allowed. The descriptor, or -1
+// this user; opened to read, one no other user may write (opened to write,
+// it is made so). `flags` as for open(2), O_CREAT allowed. The descriptor, or -1
 // (errno ENOENT when there is no such file).
 int openOwnFile(const char* path, int flags);
 
@@ -23,7 +24,7 @@ int openOwnFile(const char* path, int flags);
 int readOwnFile(const char* path, char* text, size_t capacity);
 
 // Writes `count` lines, or `length` bytes of text, to a fresh private file
-// (mode 0600) in TMPDIR or the system's temporary directory; the name is
+// (mode 0600, host/private_files.h) in TEMP, TMP, TMPDIR or /tmp; the name is
 // written into `name`. 0, or -1 after printing the line of the failed step.
 int writeTemporaryHostFile(char name[PATH_BUFFER], int count, char** lines,
                            const char* text, size_t length);

@@ -87,6 +87,7 @@ static constexpr CodeRow codeTable[] = {
     { 2011, "vexax_borrow_many", vexax_borrow_many, 2, 2, 2 },
     { 2012, "vexax_lend_many", vexax_lend_many, 2, 2, 0 },
     { 2013, "vexax_kept_relay_header", vexax_kept_relay_header, 0, 3, 0 },
+    { 2014, "vexax_private_path", vexax_private_path, 2, 2, 0 },
     { 2015, "vexax_keep_daemon", vexax_keep_daemon, 0, 1, 0 },
 };
 

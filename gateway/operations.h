@@ -34,7 +34,7 @@ VEXA_OP(vexax_send_array); VEXA_OP(vexax_recv_array); VEXA_OP(vexax_recv_arrays)
 VEXA_OP(vexax_spawn_hosts); VEXA_OP(vexax_send_checked); VEXA_OP(vexax_recv_checked);
 VEXA_OP(vexax_recheck_files); VEXA_OP(vexax_end_with_parent);
 VEXA_OP(vexax_lend); VEXA_OP(vexax_borrow); VEXA_OP(vexax_keep_freed_memory); VEXA_OP(vexax_borrow_many); VEXA_OP(vexax_lend_many);
-VEXA_OP(vexax_kept_relay_header);
+VEXA_OP(vexax_kept_relay_header); VEXA_OP(vexax_private_path);
 VEXA_OP(vexax_keep_daemon);
 // After every call that may enrol this process: the enrolment the checked
 // codes take as ready, and the PVM_VMID it was made under.

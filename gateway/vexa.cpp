@@ -1,9 +1,11 @@
 // The gateway's entry point: read the code, check the input count from the
 // code table, run the operation on private slots, hand over what the caller asked for.
+#include "control/daemon.h"
 #include "host/args.h"
 #include "host/exit_hooks.h"
 #include "host/host.h"
 #include "gateway/operations.h"
+#include "wire/library_reports.h"
 #include "wire/library_sockets.h"
 #include <pvm3.h>
 #include <cstdio>
@@ -85,6 +87,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         mexPrintf("%s(): PVM does not run as root: set PVM_ALLOW_ROOT=1 or run as an ordinary user.\n", row->name);
         makeScalar(slots, row->statusSlot - 1, PvmSysErr);
     } else {
+        if (row->statusSlot > 0 && pvmmytid < 0)
+            checkLibraryFiles();
         row->fn(nlhs, slots, nrhs - 1, prhs + 1);
         if (row->statusSlot > 0)
             noteEnrolment();

@@ -1,6 +1,7 @@
 // Function handles and objects travel as the bytes of a temporary image file
 // that the host writes and loads; the file never outlives the call.
 #include "host/host.h"
+#include "host/private_files.h"
 #include "wire/send_buffer.h"
 #include "wire/array_block.h"
 #include "wire/image_check.h"
@@ -18,9 +19,9 @@
 enum { MAX_BLOCK_SIZE = 1 << 20 };
 
 
-// A fresh name "<dir>/<pid>XXXXXX.mat", created exclusively with mode 0600 so
-// that no other process can have put anything there. *fd is the open file, or
-// -1 when the directory did not let it be created (the caller's open fails then).
+// A fresh private file "<dir>/vexa_image_<random>.mat" (host/private_files.h),
+// so that no other process can have put anything there. *fd is the open
+// file; null when the folder did not let it be made (the line says why).
 static char* pvmetmpname(int* fd)
 {
     *fd = -1;
@@ -33,15 +34,14 @@ static char* pvmetmpname(int* fd)
         mexPrintf("pvme_pk/upkarray: no TMP or TEMP env Variable specified\n");
         return nullptr;
     }
-    char pid[24];
-    if (snprintf(pid, sizeof pid, "%d", (int)getpid()) <= 0)
+    char* name = (char*)mxCalloc(PRIVATE_PATH, 1);
+    char why[600];
+    *fd = makePrivate(PRIVATE_FILE, dir, "vexa_image_", ".mat", 0600, name, why, sizeof why);
+    if (*fd < 0) {
+        mexPrintf("pvme_pk/upkarray: %s\n", why);
+        mxFree(name);
         return nullptr;
-    size_t size = strlen(dir) + strlen(pid) + 12;
-    char* name = (char*)mxCalloc(size, 1);
-    if (!name)
-        return nullptr;
-    snprintf(name, size, "%s/%sXXXXXX.mat", dir, pid);
-    *fd = mkstemps(name, 4);
+    }
     return name;
 }
 
