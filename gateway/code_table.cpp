@@ -32,7 +32,7 @@ static constexpr CodeRow codeTable[] = {
     { 402, "vexa_pstat", withInt<pvm_pstat>, 1, 1 },
     { 403, "vexa_mstat", vexa_mstat, 1, 1 },
     { 404, "vexa_config", vexa_config, 0, 7 },
-    { 405, "vexa_tasks", vexa_tasks, 1, 7 },
+    { 405, "vexa_tasks", vexa_tasks, 1, 8 },
     { 406, "vexa_tidtohost", withInt<pvm_tidtohost>, 1, 1 },
     { 407, "vexa_perror", vexa_perror, 1, 1, 0 },
     { 408, "vexa_archcode", vexa_archcode, 1, 1 },

@@ -8,4 +8,4 @@
 typedef void (*OperationFn)(int, mxArray*[], int, const mxArray*[]);
 
 // The most output slots an operation fills.
-enum { MAX_SLOTS = 7 };
+enum { MAX_SLOTS = 8 };

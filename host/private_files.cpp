@@ -80,8 +80,10 @@ int makePrivate(PrivateKind kind, const char* dir, const char* prefix, const cha
     if (lstat(dir, &parent) != 0)
         return say(why, whySize, "the folder %s is not there (%s)", dir, strerror(errno));
     if (!safeParent(&parent))
-        return say(why, whySize, "the folder %s is a link, or another user's, or others may write in it "
-                   "and it is not sticky: set TEMP to a folder of your own", dir);
+        return say(why, whySize, "the folder %s is %s: set TEMP to a folder of your own", dir,
+                   S_ISLNK(parent.st_mode) ? "a link" : !S_ISDIR(parent.st_mode) ? "no folder"
+                   : (parent.st_uid != geteuid() && parent.st_uid != 0) ? "another user's"
+                   : "one others may write in, and not sticky");
     bool folder = kind == PRIVATE_FOLDER;
     mode = folder ? 0700 : (mode & 0700) ? (mode & 0700) : 0600;
     for (int attempt = 0; attempt < 16; attempt++) {

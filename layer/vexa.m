@@ -39,7 +39,7 @@
 ## 404   pvm_config           -                                 status, nhost, narch, tids,
 ##                                                              names, archs, speeds
 ## 405   pvm_tasks            where                             status, ntask, tids, parents,
-##                                                              hosts, flags, names
+##                                                              hosts, flags, names, pids
 ## 406   pvm_tidtohost        tid                               host part
 ## 407   pvm_perror           text                              status
 ## 408   pvm_archcode         architecture                      code

@@ -32,7 +32,7 @@ static bool plainName(const char* s)
 VEXA_OP(vexax_private_path)
 {
     (void)nlhs;
-    const char* notText = "the kind (\"folder\", \"file\" or \"named\") and the name are strings";
+    const char* notText = "vexax_private_path(): the kind (\"folder\", \"file\" or \"named\") and the name are strings";
     char* kind = argString(prhs[0], notText, notText);
     char* name = argString(prhs[1], notText, notText);
     bool folder = strcmp(kind, "folder") == 0, named = strcmp(kind, "named") == 0;
@@ -40,7 +40,7 @@ VEXA_OP(vexax_private_path)
         failCall(WHO, "the kind is \"folder\", \"file\" or \"named\"");
     if (!plainName(name))
         failCall(WHO, "the name is a plain file name (letters, digits and _ . + -, no dot first)");
-    const char* badFolder = "the folder is a string";
+    const char* badFolder = "vexax_private_path(): the folder is a string";
     char* dir = nrhs > 2 ? argString(prhs[2], badFolder, badFolder) : nullptr;
     if (!dir || !*dir)
         dir = (char*)privateTempFolder();

@@ -104,6 +104,7 @@ VEXA_OP(vexa_tasks)
     plhs[4] = fieldColumn(tasks, ntask, &pvmtaskinfo::ti_host);
     plhs[5] = fieldColumn(tasks, ntask, &pvmtaskinfo::ti_flag);
     plhs[6] = fieldRows(tasks, ntask, &pvmtaskinfo::ti_a_out);
+    plhs[7] = fieldColumn(tasks, ntask, &pvmtaskinfo::ti_pid);  // the files a task leaves are named so
 }
 
 VEXA_OP(vexa_perror)

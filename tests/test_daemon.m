@@ -182,4 +182,48 @@ check(strcmp(id, 'vexa:addHost') && ~isempty(strfind(msg, 'could not add host no
       'and so does one a running machine could not add');
 check(vexa_halt() && wait_until_gone(), 'the machine started without it halts');
 delete(deffile);
+% The library's own files at known names, each case in a child Octave (a
+% library that connects to a planted daemon waits for its answer). An
+% address file another user could have made or written names a socket that
+% listens: it is refused, naming the file, before anything connects there.
+listener = fullfile(tmp, 'listen.py'); sock = fullfile(tmp, 'posing.sock'); heard = fullfile(tmp, 'heard');
+fid = fopen(listener, 'w');
+fprintf(fid, ['import socket, sys\ns = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(4); s.settimeout(60)\n' ...
+              'c, _ = s.accept(); open(sys.argv[2], "w").write("connected")\n']);
+fclose(fid);
+[~, pid] = system(sprintf('python3 "%s" "%s" "%s" >/dev/null 2>&1 & echo $!', listener, sock, heard));
+pid = str2double(pid);
+for t = 1:50, if exist(sock, 'file'), break; end, pause(0.1); end
+posing = fullfile(tmp, 'posing');
+cases = {'chmod 622', 'writable by others'; 'ln -s', 'a link'};
+if getuid() == 0, cases(end + 1, :) = {'chown nobody', 'another user''s file'}; end
+for k = 1:rows(cases)
+  fid = fopen(pvmd_file, 'w'); fprintf(fid, '%s\n', sock); fclose(fid);
+  if strcmp(cases{k, 1}, 'ln -s')
+    movefile(pvmd_file, posing); symlink(posing, pvmd_file);
+  else
+    system(sprintf('%s "%s"', cases{k, 1}, pvmd_file));
+  end
+  [out, status] = octave_child(['for f = {@() vexa(400), @() vexa_start()}, try, f{1}(); printf(''joined\n''); ' ...
+                                'catch e, printf(''refused %s: %s\n'', e.identifier, e.message); end, end'], 60);
+  said = sprintf('refused vexa:foreignDaemon: vexa: %s names the daemon to join but is %s', pvmd_file, cases{k, 2});
+  check_child(status == 0 && numel(strfind(out, said)) == 2 && ~exist(heard, 'file'), ...
+              sprintf('an address file %s: vexa(400) and vexa_start refuse it, naming it; nothing connects', cases{k, 2}), out);
+  unlink(pvmd_file);
+  if exist(posing, 'file'), delete(posing); end
+end
+system(sprintf('kill %d', pid));
+delete(listener); delete(sock);
+% A file named after this process's pid (the library makes pvmtmp<pid>.0
+% as it enrols, and gives up when one is there) was left by an ended
+% process that had this pid: this user's goes, another user's is named.
+stale = 'f = sprintf(''/tmp/pvmtmp%06d.0'', getpid()); fclose(fopen(f, ''w''));';
+out = octave_child([stale 's = vexa(105, '''', 0); printf(''start=%d member=%d gone=%d\n'', s, vexa(400) > 0, ~exist(f, ''file'')); vexa(104);'], 60);
+check_child(~isempty(strfind(out, 'start=0 member=1 gone=1')), 'a stale file of this user at this pid''s name: removed, the start works', out);
+if getuid() == 0
+  out = octave_child([stale 'system([''chown nobody '' f]); try, vexa(105, '''', 0); catch e, printf(''refused %s: %s\n'', e.identifier, e.message); end; ' ...
+                      'printf(''daemon=%d\n'', exist(sprintf(''/tmp/pvmd.%d.%s'', getuid(), getenv(''PVM_VMID'')), ''file'')); delete(f);'], 60);
+  check_child(~isempty(regexp(out, 'refused vexa:staleFile: vexa: /tmp/pvmtmp\d+\.0, another user''s [^\n]* is in the way')) ...
+              && ~isempty(strfind(out, 'daemon=0')), 'another user''s file at this pid''s name: named, and no daemon left running', out);
+end
 done_testing();

@@ -39,6 +39,63 @@ check(first == 1 && before == 1 && gw_edited() == 2 && isempty(out) && isempty(x
       '2006: an edited function file is read again at the next call, not before; nothing printed');
 rmpath(d); confirm_recursive_rmdir(false, 'local'); rmdir(d, 's');
 
+% 2014: the layer's files under TEMP, each new, private and made without
+% following anything planted; a shared folder that others could rearrange
+% is refused, with the reason.
+tmp = getenv('TEMP');
+mode_of = @(p) bitand(stat(p).mode, 511);
+[d1, why1] = vexa(2014, 'folder', 'gw_f_'); [d2, why2] = vexa(2014, 'folder', 'gw_f_');
+check(isempty([why1 why2]) && isfolder(d1) && isfolder(d2) && ~strcmp(d1, d2) && strncmp(d1, fullfile(tmp, 'gw_f_'), numel(tmp) + 6) ...
+      && numel(d1) == numel(tmp) + 18 && mode_of(d1) == 448, '2014 folder: a new name of 12 random letters each time, mode 0700 in TEMP');
+for c = {'', 384, 384; '', 256, 256; '', 420, 384; '', 493, 448; '', 0, 384}'
+  [f, why] = vexa(2014, 'file', 'gw_x_', c{1}, uint8('ab'), c{2});
+  check(isempty(why) && strcmp(fileread(f), 'ab') && mode_of(f) == c{3} && stat(f).uid == geteuid(), ...
+        sprintf('2014 file of mode %o: its data, mode %o, this user''s', c{2}, c{3}));
+  delete(f);
+end
+check(mode_of(vexa(2014, 'file', 'gw_d_', d1)) == 384, '2014 file without a mode: 0600');
+% "named" replaces a link planted at the name without following it, and
+% writes only into a private folder of this user's.
+target = fullfile(tmp, 'gw_target'); fid = fopen(target, 'w'); fputs(fid, 'keep'); fclose(fid);
+symlink(target, fullfile(d1, 'f.m'));
+[f, why] = vexa(2014, 'named', 'f.m', d1, 'x = 1;', 256);
+[~, err, ~] = lstat(f);
+check(isempty(why) && strcmp(f, fullfile(d1, 'f.m')) && strcmp(fileread(f), 'x = 1;') && strcmp(fileread(target), 'keep') ...
+      && mode_of(f) == 256 && ~S_ISLNK(lstat(f).mode), '2014 named: a planted link is replaced, not followed');
+vexa(2014, 'named', 'f.m', d1, 'x = 2;');
+check(strcmp(fileread(f), 'x = 2;') && numel(dir(d1)) == 4, '2014 named again: the new text, no other file left');
+chmod_ = @(p, m) system(sprintf('chmod %s "%s"', m, p));
+shared = fullfile(tmp, 'gw_shared'); mkdir(shared); chmod_(shared, '777');
+linked = fullfile(tmp, 'gw_link'); symlink(d2, linked);
+refused = {'named', d2, 'chmod 755', 'no private folder'; 'named', '/tmp', '', 'no private folder'; ...
+           'named', linked, '', 'no private folder'; 'folder', shared, '', 'not sticky'; ...
+           'file', shared, '', 'not sticky'; 'file', linked, '', 'a link'; 'folder', '/no/such', '', 'not there'};
+if getuid() == 0
+  theirs = fullfile(tmp, 'gw_theirs'); mkdir(theirs); system(sprintf('chown nobody "%s"', theirs));
+  refused(end + 1, :) = {'folder', theirs, '', 'another user'};
+  mine = vexa(2014, 'folder', 'gw_n_'); system(sprintf('chown nobody "%s"', mine));
+  refused(end + 1, :) = {'named', mine, '', 'no private folder'};
+end
+for k = 1:rows(refused)
+  [kind, where, prep, said] = refused{k, :};
+  if ~isempty(prep), system(sprintf('%s "%s"', prep, where)); end
+  [p, why] = vexa(2014, kind, 'gw_r.m', where, 'x');
+  check(isempty(p) && ~isempty(strfind(why, said)) && ~exist(fullfile(where, 'gw_r.m'), 'file'), ...
+        sprintf('2014 %s in %s refused: %s', kind, where, why));
+end
+chmod_(d2, '700');
+k = 0;
+for bad = {{'dir', 'x'}, {'file', 'a/b'}, {'file', '..'}, {'file', '.hidden'}, {'file', ''}, {'file', 'x', 3}, ...
+           {'file', 'x', '', {1}}, {'file', 'x', '', 'y', 1000}, {'file', 'x', '', 'y', -1}, {1, 'x'}}
+  k += 1;
+  check(~isempty(strfind(error_of(@() vexa(2014, bad{1}{:})), 'vexax_private_path(): ')), ...
+        sprintf('2014 refuses bad input %d', k));
+end
+confirm_recursive_rmdir(false, 'local');
+cellfun(@(p) rmdir(p, 's'), {d1, d2, shared});
+delete(target); unlink(linked);
+if getuid() == 0, rmdir(theirs); rmdir(mine, 's'); end
+
 % Link and unlink.
 check(vexa(1303) == 0, 'unlink of a linked module returns 0');
 out = evalc('r = vexa(1303);');
