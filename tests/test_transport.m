@@ -140,6 +140,21 @@ check(s == -100 && strncmp(out, expect, numel(expect)), 'no temporary directory 
 setenv('TEMP', work); setenv('TMP', work); setenv('TMPDIR', work);
 vexa(600, 0); vexa(706, @cos, 'h'); readback();
 check(isequal(func2str(vexa(707)), func2str(@cos)), 'the next transfer works again');
+% The image goes to a new private file: in a folder others may rearrange (a
+% link, one all may write in that is not sticky) none is made, with the reason.
+shared = fullfile(work, 'shared'); mkdir(shared); system(sprintf('chmod 777 "%s"', shared));
+linked = fullfile(work, 'linked'); symlink(shared, linked);
+for c = {shared, 'not sticky'; linked, 'a link'}'
+  setenv('KXTMPDIR', c{1});
+  vexa(600, 0);
+  out = evalc('s = vexa(706, @sin, ''h'');');
+  check(s == -100 && ~isempty(strfind(out, sprintf('pvme_pk/upkarray: the folder %s is', c{1}))) && ~isempty(strfind(out, c{2})) ...
+        && numel(dir(shared)) == 2, sprintf('no image file made in a folder that is %s', c{2}));
+end
+setenv('KXTMPDIR', work); vexa(600, 0); vexa(706, @sin, 'h'); readback();
+[f, n] = vexa(707);
+check(strcmp(func2str(f), func2str(@sin)) && isempty(glob(fullfile(work, 'vexa_image_*'))), 'in a private folder it is, and goes after the call');
+unsetenv('KXTMPDIR'); unlink(linked); rmdir(shared);
 
 % Values captured by an anonymous function travel inside its image, which the
 % receiver checks type by type before loading: every kind of value passes.

@@ -21,7 +21,8 @@ enum { MAX_BLOCK_SIZE = 1 << 20 };
 
 // A fresh private file "<dir>/vexa_image_<random>.mat" (host/private_files.h),
 // so that no other process can have put anything there. *fd is the open
-// file; null when the folder did not let it be made (the line says why).
+// file, or -1 when the folder did not let it be made (the line says why, and
+// the caller's open fails then).
 static char* pvmetmpname(int* fd)
 {
     *fd = -1;
@@ -39,8 +40,7 @@ static char* pvmetmpname(int* fd)
     *fd = makePrivate(PRIVATE_FILE, dir, "vexa_image_", ".mat", 0600, name, why, sizeof why);
     if (*fd < 0) {
         mexPrintf("pvme_pk/upkarray: %s\n", why);
-        mxFree(name);
-        return nullptr;
+        snprintf(name, PRIVATE_PATH, "%s/vexa_image_*.mat", dir);  // for the caller's line
     }
     return name;
 }
@@ -55,18 +55,22 @@ struct TempFile {
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile()
     {
+        bool made = fd >= 0 || closed;
         closeFile();
         if (name) {
-            remove(name);
+            if (made)
+                remove(name);
             mxFree(name);
         }
     }
     int closeFile()
     {
         int rc = fd >= 0 ? close(fd) : 0;
+        closed = closed || fd >= 0;
         fd = -1;
         return rc;
     }
+    bool closed = false;
 };
 
 int pvmepkfile(const mxArray* array)
