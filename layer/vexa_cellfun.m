@@ -41,7 +41,10 @@
 ## As for @code{cellfun}: called as @code{@var{h} (@var{s}, @var{x1}, @dots{})}
 ## with @var{s}.message, @var{s}.identifier and @var{s}.index; its outputs
 ## stand for the item's. Without it, the first failing item's error is raised
-## here with its message and identifier.
+## here with its identifier; the message names the item and, for an error
+## raised on a worker, the host it ran on. A call that ends early (so, or
+## on Ctrl-C) ends the workers still busy with its items; the next call
+## starts others in their place.
 ## @item @qcode{"Timeout"}
 ## Seconds one item may take, counted from that item's own start (default:
 ## no limit). An item over it has its worker killed and replaced and is
@@ -56,7 +59,9 @@
 ## for 30 s is sent a word for this), and without a Timeout the lost items
 ## wait until then.
 ## @item @qcode{"Verbose"}
-## true: a progress line every few seconds (items done, rate, time left).
+## true: a progress line every few seconds (items done, rate, time left once
+## known, workers), and a closing one (items, those that failed, time,
+## workers).
 ## @item @qcode{"Hosts"}
 ## A cell array of host names: the workers run there (default: anywhere).
 ## @item @qcode{"ChunkSize"}
@@ -113,57 +118,7 @@ function varargout = vexa_cellfun (fun, varargin)
     args(:, j) = cells{j}(:);
   endfor
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
-  [out, err, flat] = vexa_map_run (fun, args, n, nout, opts);
+  rec = vexa_map_run (fun, args, n, nout, opts);
   restore = [];                         # the caller's options and context back now (clear costs more)
-
-  ## Errors: through the handler, or the first one raised here, as cellfun does.
-  for k = find (! cellfun ("isempty", err))'
-    if (isempty (opts.ErrorHandler))
-      error (vexa_item_error (err{k}));    # with the item's frames where it failed
-    endif
-    s = struct ("message", err{k}.message, "identifier", err{k}.identifier, "index", k);
-    if (opts.ForEffect)                   # the handler too, as cellfun calls it then
-      ans = vexa_no_output ();
-      opts.ErrorHandler (s, args{k, :});
-      out{k} = ans;
-    else
-      [out{k, :}] = opts.ErrorHandler (s, args{k, :});
-    endif
-  endfor
-  if (opts.ForEffect && isempty (flat))
-    [out, shape] = vexa_no_output ("fill", out, opts.UniformOutput, shape);
-    if (isempty (out))
-      return;                             # no item gave an output
-    endif
-  endif
-  for j = 1:nout
-    col = reshape (out(:, j), shape);
-    if (opts.UniformOutput && ! isempty (flat) && numel (flat{j}) == n)
-      varargout{j} = reshape (flat{j}, shape);   # every output a scalar of one class, as it came
-    elseif (opts.UniformOutput)
-      try
-        varargout{j} = uniform (col);
-      catch e
-        error ("vexa:nonUniform", "%s", strrep (e.message, "cellfun", "vexa_cellfun"));
-      end_try_catch
-    else
-      varargout{j} = col;
-    endif
-  endfor
-endfunction
-
-## cellfun's UniformOutput result of the outputs COL: at once when every one
-## is a scalar of one class (the common case), else through cellfun itself,
-## which also raises its error for the others.
-function v = uniform (col)
-  if (! isempty (col) && all (cellfun ("prodofsize", col(:)) == 1))
-    cls = class (col{1});
-    if ((isnumeric (col{1}) || islogical (col{1}) || ischar (col{1})) && all (cellfun ("isclass", col(:), cls)))
-      v = reshape ([col{:}], size (col));
-      if (! issparse (v))                 # sparse scalars among them: cellfun's own rule
-        return;
-      endif
-    endif
-  endif
-  v = cellfun (@(x) x, col);
+  varargout = vexa_map_result (rec, nout, shape, opts, args);
 endfunction

@@ -73,13 +73,17 @@ check(isequal(rand(1, 3), want), 'the maps, futures, blocks and constants leave 
 
 % Errors reach the caller with their message and identifier; the rules of
 % UniformOutput are cellfun's.
+% A worker's error names the item and the host it ran on.
+named = @(e, k, text) ~isempty(regexp(e.message, sprintf('^vexa_cellfun: item %d failed on host %s \\(worker t[0-9a-f]+\\): %s$', ...
+                                                        k, regexptranslate('escape', vexa_hosts()(1).name), text), 'once'));
 err = [];
 try, vexa_cellfun(@(x) error('my:id', 'bad item %d', x), {1, 2, 3}, opts{:}); catch err, end
-check(~isempty(err) && strcmp(err.identifier, 'my:id') && strcmp(err.message, 'bad item 1'), 'an error in fun is raised here with its identifier');
+check(~isempty(err) && strcmp(err.identifier, 'my:id') && named(err, 1, 'bad item 1'), ...
+      'an error in fun is raised here with its identifier, the message naming the item and host');
 % The first item's error, as cellfun gives it, even when a later one fails first.
 err = [];
 try, vexa_cellfun(@fail_after, {1, 2, 3}, {1, 0, 0}, opts{:}, 'ChunkSize', 1); catch err, end
-check(~isempty(err) && strcmp(err.message, 'bad item 1'), 'the first failing item''s error is raised, not the first to come back');
+check(~isempty(err) && strcmp(err.identifier, 'my:id') && named(err, 1, 'bad item 1'), 'the first failing item''s error is raised, not the first to come back');
 err = [];
 try, vexa_cellfun(@(x) [x x], {1, 2}, opts{:}); catch err, end
 check(~isempty(err) && strcmp(err.identifier, 'vexa:nonUniform'), 'a non-scalar output with UniformOutput true');
@@ -189,6 +193,21 @@ r = vexa_cellfun(@(x) x, {1, containers.Map(), 3}, opts{:}, as_id{:});
 check(isequal(r([1 3]), {1, 3}) && strcmp(r{2}, 'vexa:sendFailed'), 'an item that cannot be sent fails with vexa:sendFailed');
 r = vexa_cellfun(@(x) merge(x == 2, containers.Map(), x), {1, 2, 3}, opts{:}, as_id{:}, 'ChunkSize', 3);
 check(isequal(r([1 3]), {1, 3}) && strcmp(r{2}, 'vexa:sendFailed'), 'an output that cannot be sent back fails with vexa:sendFailed');
+
+% An item that fails on this side (not sent, over its time twice, its
+% workers dead twice) has the ErrorHandler's value in its place, as cellfun
+% would, also with UniformOutput true among scalar results.
+handled = @(id) @(s, varargin) -100 * s.index * strcmp(s.identifier, id);
+caller_side = {
+  'not sent', @(x) x, {{1, containers.Map(), 3}}, {}, 'vexa:sendFailed', [1 -200 3];
+  'over its time twice', @hang_on_three, {num2cell(1:5)}, {'Timeout', 1}, 'vexa:timeout', [1 2 -300 4 5];
+  'its workers dead twice', @kill_own_worker, {num2cell(1:4), num2cell(2 * ones(1, 4))}, {'ChunkSize', 1}, 'vexa:workerDied', [1 -200 3 4];
+};
+for k = 1:rows(caller_side)
+  [label, fun, inputs, extra, id, want] = caller_side{k, :};
+  got = vexa_cellfun(fun, inputs{:}, opts{:}, extra{:}, 'ErrorHandler', handled(id));
+  check(isequal(got, want), sprintf('an item %s: the ErrorHandler''s value in its place (%s)', label, mat2str(got)));
+end
 
 % No folder for temporary files named at all (an ordinary login): function
 % handles still travel.
