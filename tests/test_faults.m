@@ -2,6 +2,19 @@
 vexa(201, 3, 0);
 octave = getenv('VEXA_OCTAVE');
 
+% The daemon killed with SIGKILL in the middle of a map, with and without
+% a Timeout: vexa:noDaemon within about a second, not a spin or a wait.
+for timeout = {'', ', ''Timeout'', 60'; 'without a Timeout', 'with a Timeout'}
+  [out, st] = octave_child(['vexa_start(); opts = {''Workers'', 2' timeout{1} '}; vexa_cellfun(@(x) x, {1, 2}, opts{:}); ' ...
+    'pvmd = vm_processes(''pvmd''); system(sprintf(''(sleep 1; kill -KILL %d) >/dev/null 2>&1 &'', pvmd)); t = tic; ' ...
+    'try, vexa_cellfun(@slow_square, {1, 2}, {20, 20}, opts{:}); printf(''mapped\n''); ' ...
+    'catch e, printf(''lost [%s] %.1f\n'', e.identifier, toc(t)); end; pause(0.5); ' ...
+    'delete(sprintf(''/tmp/pvmtmp%06d.0'', pvmd)); delete(sprintf(''/tmp/pvmd.%d.%s'', getuid(), getenv(''PVM_VMID''))); ' ...
+    'delete(fullfile(getenv(''TEMP''), [''pvmedefconf.'' user_name()]));'], 60);
+  lost = regexp(out, 'lost \[vexa:noDaemon\] ([\d.]+)', 'tokens', 'once');
+  check_child(~isempty(lost) && str2double(lost{1}) < 3, ['a daemon killed during a map ' timeout{2} ': vexa:noDaemon at once'], out);
+end
+
 % The daemon is killed while this process waits in 801, then in 809.
 for code = [801 809]
   check(vexa(105, '', 0) == 0, sprintf('a daemon is started (%d)', code));

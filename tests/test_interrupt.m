@@ -35,6 +35,17 @@ for k = 1:rows(waits)
         && ~isempty(strfind(out, 'sleepers=0 files=0')), ['Ctrl-C ends the wait: ' label]);
 end
 confirm_recursive_rmdir(false, 'local'); rmdir(slow_start, 's');
+% Ctrl-C in a map whose workers are busy with its items: the workers are
+% ended and replaced, so the next map (with a Timeout) is quick and none of
+% its items over its time.
+out = interrupted_child(['addpath(getenv(''VEXA_MEX_DIR'')); vexa_start(); opts = {''Workers'', 2}; ' ...
+                         'vexa_cellfun(@(x) x, {1, 2}, opts{:}); w = vexa_pool_workers();'], ...
+                        'vexa_cellfun(@pause, {600, 600}, opts{:})', ...
+                        ['t = tic; r = vexa_cellfun(@(x) x, {1, 2}, opts{:}, ''Timeout'', 3); ' ...
+                         'printf(''next %d %d %.0f\n'', isequal(r, [1 2]), ~any(ismember(w, [vexa_tasks().tid])), toc(t));']);
+next = regexp(out, 'next 1 1 (\d+)', 'tokens', 'once');
+check(~isempty(next) && str2double(next{1}) < 10, 'Ctrl-C in a map: the workers busy with its items are ended, the next map quick');
+if isempty(next), printf('  the child printed:\n%s\n', out); end
 % Other signals the interpreter records are no interrupt: a child of this
 % Octave that ends during a wait (SIGCHLD) leaves the wait to its end.
 child = popen('sleep 0.3', 'r');
