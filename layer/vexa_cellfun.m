@@ -21,7 +21,9 @@
 ## folder at every call, and what an item prints is shown here. The pool's
 ## messages travel apart from yours (a PVM context of their own), and a
 ## result is used only when it comes from a worker of this pool for an item
-## of this call still running; anything else is dropped with a warning
+## of this call still running; a late result of a worker that a map replaced
+## or stopped, or of an earlier call, is let go (named with
+## @qcode{"Verbose"}), and anything else is dropped with a warning
 ## (@code{vexa:strayMessage}). The items run in your context: what an item
 ## sends to @code{vexa_parent ()} reaches your @code{vexa_recv}. Called with
 ## no output, it runs as @code{cellfun} does then: a function with no outputs

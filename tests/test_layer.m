@@ -209,6 +209,41 @@ for k = 1:rows(caller_side)
   check(isequal(got, want), sprintf('an item %s: the ErrorHandler''s value in its place (%s)', label, mat2str(got)));
 end
 
+% Verbose: no time left before the first result has given a rate; the
+% closing line counts the items that failed, when some did.
+said = evalc('vexa_cellfun(@slow_square, {1, 2}, {2.5, 2.5}, opts{:}, ''Verbose'', true);');
+check(~isempty(regexp(said, '^vexa_cellfun: 0 of 2 items, 0\.0 items/s, 2 workers$', 'lineanchors', 'once')) && isempty(strfind(said, 's left')) ...
+      && ~isempty(regexp(said, '^vexa_cellfun: 2 items in [\d.]+ s on 2 workers$', 'lineanchors', 'once')), ...
+      'Verbose: before the first result no time left is shown; the closing line');
+said = evalc('r = vexa_cellfun(@(x) [x x](1 + 2 * (x > 46)), num2cell(1:48), opts{:}, ''Verbose'', true, ''ErrorHandler'', @(s, x) -x);');
+check(isequal(r, [1:46 -47 -48]) && ~isempty(regexp(said, '^vexa_cellfun: 48 items, 2 failed, in [\d.]+ s on 3 workers$', 'lineanchors', 'once')), ...
+      'Verbose: the closing line counts the failed items');
+
+% Results from a task that is no worker of this map: a late one of a worker
+% replaced in this call, or of one an earlier call stopped, is let go and
+% named so (with Verbose); one from any other task is dropped with a
+% warning that says so. The map's own step, fed real messages.
+cd(fullfile(getenv('VEXA_MEX_DIR'), 'private'));
+P = vexa_protocol(); me = vexa(400);
+state = struct('n', 2, 'nout', 1, 'joining', false, 'workers', 1, 'former', zeros(0, 1), 'opts', struct('Verbose', true), ...
+               'call', 5, 'held', {{[]}}, 'timed', false, 'started', tic(), 'since', [0 0], 'rec', vexa_map_record('new', 2), ...
+               'taken', {{}}, 'waiting', false(2, 1));
+late = {'replaced', setfield(state, 'former', me), sprintf('a late result of t%x, a worker replaced in this call, was let go', me);
+        'stopped', state, sprintf('a late result of t%x, a worker of an earlier call since stopped, was let go', me);
+        'outsider', state, ''};
+said = cell(rows(late), 1);
+for k = 1:rows(late)
+  if k == 2, vexa_map_former('add', me); end
+  if k == 3, clear vexa_map_former; end
+  lastwarn('');
+  vexa(2000, me, P.RESULT, struct('call', 4, 'ids', 1, 'out', {{1}}, 'err', {{[]}}, 'txt', ''));
+  said{k} = evalc('taken = vexa_map_take(late{k, 2});');
+  check(isempty(taken.taken) && (k == 3 || ~isempty(strfind(said{k}, late{k, 3}))) ...
+        && isempty(lastwarn()) == (k < 3) && (k < 3 || ~isempty(strfind(lastwarn(), sprintf('from t%x, which is no worker of this pool', me)))), ...
+        ['a result from a task not of this map: ' late{k, 1} ', named so']);
+end
+cd(getenv('TEMP'));
+
 % No folder for temporary files named at all (an ordinary login): function
 % handles still travel.
 saved = cellfun(@getenv, {'KXTMPDIR', 'TMPDIR', 'TEMP', 'TMP'}, 'UniformOutput', false);

@@ -36,6 +36,11 @@ function s = vexa_map_read (s)
       if (isequal (status, DENIED)), vexa_lend ("refused"); endif
       continue;
     endif
+    if (! s.opts.UniformOutput && isfield (m, "scalars"))
+      ## Cells they will be: made now, while the workers work, not all at the end.
+      m.out = vexa_scalar_columns ("cells", m.scalars);
+      m = rmfield (m, "scalars");
+    endif
     s.rec = vexa_map_record ("outputs", s.rec, m, src);
     if (! isempty (m.txt))
       fputs (stdout, m.txt);

@@ -66,22 +66,26 @@ endfunction
 function cols = as_they_came (rec, nout)
   cols = {};
   chunks = rec.chunks;
-  if (isempty (chunks) || ! all (cellfun (@(m) isfield (m, "scalars"), chunks)))
-    return;
-  endif
-  ids = cellfun (@(m) m.ids(:), chunks, "UniformOutput", false);
+  ids = cell (numel (chunks), 1);
+  parts = cell (numel (chunks), nout);
+  for r = 1:numel (chunks)
+    if (! isfield (chunks{r}, "scalars"))
+      return;
+    endif
+    ids{r} = chunks{r}.ids(:);
+    parts(r, :) = chunks{r}.scalars;
+  endfor
   ids = vertcat (ids{:});
-  if (numel (ids) != numel (rec.done))
+  if (isempty (chunks) || numel (ids) != numel (rec.done))
     return;
   endif
   cols = cell (1, nout);
   for j = 1:nout
-    parts = cellfun (@(m) m.scalars{j}, chunks, "UniformOutput", false);
-    if (! all (cellfun ("isclass", parts, class (parts{1}))))
+    if (! all (cellfun ("isclass", parts(:, j), class (parts{1, j}))))
       cols = {};                          # cellfun's rule for classes that differ
       return;
     endif
-    col = vertcat (parts{:});
+    col = vertcat (parts{:, j});
     col(ids) = col;
     cols{j} = col;
   endfor

@@ -38,7 +38,9 @@ function s = vexa_map_send (s, w)
     status = vexa (2000, tid, P.TASK, task, "", s.encoding);
   endif
   if (direct), vexa (201, 1, s.route); endif
-  vexa_lost_daemon (status, "vexa_cellfun");
+  if (status != 0)
+    vexa_lost_daemon (status, "vexa_cellfun");
+  endif
   if (status == 0)
     s.held{w} = ids;
     s.since(w, :) = toc (s.started);

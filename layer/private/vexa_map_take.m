@@ -8,7 +8,9 @@ function s = vexa_map_take (s)
   ## (vexa:strayMessage). A daemon gone raises vexa:noDaemon.
   P = vexa_protocol ();
   [results, ~, status, srcs] = vexa (2002, -1, P.RESULT, s.n, merge (any (s.joining), 0.002, 0.25));
-  vexa_lost_daemon (status, "vexa_cellfun");
+  if (status < 0)
+    vexa_lost_daemon (status, "vexa_cellfun");
+  endif
   for r = 1:numel (results)
     m = results{r};
     src = srcs(r);
