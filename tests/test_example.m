@@ -8,7 +8,7 @@ run_example = @(fn, args) octave_child(sprintf('addpath(''%s''); ok = %s(%s); pr
 out = run_example('vexa_example', '3, 12, ''fail_set'', 4, ''kill_set'', 2');
 check(~isempty(strfind(out, 'ok=1')) && ~isempty(regexp(out, '3 workers: 12 sets in [\d.]+ s; serial gives the same peaks: identical', 'once')), ...
       'the sweep on 3 workers matches the serial run');
-check(~isempty(regexp(out, 'vexa_cellfun: 12 items in [\d.]+ s', 'once')), 'vexa_cellfun reports its progress');
+check(~isempty(regexp(out, 'vexa_cellfun: 12 items, 1 failed, in [\d.]+ s on 3 workers', 'once')), 'vexa_cellfun reports its progress, the failed set counted');
 check(~isempty(strfind(out, 'set 4 failed: parameter set 4 was asked to fail')), 'a failing set is reported through the ErrorHandler');
 check(~isempty(regexp(out, 'worker t[0-9a-f]+ ended; its \d+ unfinished items go to other workers', 'once')), 'a dying worker costs only its items');
 check(~isempty(strfind(out, 'mailbox entry "summary": worst of 12 sets')), 'a second program reads the summary from the mailbox');
