@@ -17,5 +17,6 @@ function y = vexa_allreduce (x, op)
   if (nargin < 2 || ! is_function_handle (op))
     error ("vexa:badArgument", "vexa_allreduce: OP must be a function handle of two arguments");
   endif
-  y = vexa_bcast (vexa_spmd_combine (x, op), 1);
+  [label, s] = vexa_spmd_state ("next", "vexa_allreduce");
+  y = vexa_spmd_spread (vexa_spmd_combine (x, op, label, s), 1, label, s);
 endfunction

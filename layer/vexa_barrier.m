@@ -13,5 +13,6 @@
 ## @end deftypefn
 
 function vexa_barrier ()
-  vexa_allreduce ([], @(a, b) []);
+  [label, s] = vexa_spmd_state ("next", "vexa_barrier");
+  vexa_spmd_spread (vexa_spmd_combine ([], @(a, b) [], label, s), 1, label, s);
 endfunction

@@ -16,28 +16,7 @@
 
 function y = vexa_bcast (x, root)
   if (nargin < 2), root = 1; endif
-  s = vexa_spmd_root (root, "vexa_bcast");
-  tag = vexa_spmd_state ("next_tag");
-  y = x;
-  n = s.size;
-  v = mod (s.rank - root, n);              # the rank relative to the root, from 0
-  mask = 1;
-  while (mask < n)
-    if (bitand (v, mask))
-      y = vexa_spmd_wire ("recv", absolute (v - mask, root, n), [], tag);
-      break;
-    endif
-    mask *= 2;
-  endwhile
-  mask /= 2;
-  while (mask >= 1)
-    if (v + mask < n)
-      vexa_spmd_wire ("send", absolute (v + mask, root, n), y, tag);
-    endif
-    mask /= 2;
-  endwhile
-endfunction
-
-function r = absolute (v, root, n)
-  r = mod (v + root - 1, n) + 1;
+  vexa_spmd_root (root, "vexa_bcast");
+  [label, s] = vexa_spmd_state ("next", "vexa_bcast", root);
+  y = vexa_spmd_spread (x, root, label, s);
 endfunction

@@ -18,8 +18,9 @@
 function c = vexa_gather (x, root)
   if (nargin < 2), root = 1; endif
   vexa_spmd_root (root, "vexa_gather");
-  c = vexa_spmd_move (vexa_spmd_combine ({x}, @(a, b) [a, b]), 1, root);
-  if (vexa_rank () != root)
+  [label, s] = vexa_spmd_state ("next", "vexa_gather", root);
+  c = vexa_spmd_move (vexa_spmd_combine ({x}, @(a, b) [a, b], label, s), 1, root, label, s);
+  if (s.rank != root)
     c = [];
   endif
 endfunction

@@ -27,20 +27,26 @@ function [x, src] = vexa_rank_recv (src)
     error ("vexa:badArgument", "vexa_rank_recv: SRC must be -1 or a rank, 1 to %d, inside a block of vexa_spmd", s.size);
   endif
   if (src > 0)
-    x = vexa_spmd_wire ("recv", src, [], 7300);
+    x = vexa_spmd_wire ("recv", src, [], "", s);
     return;
   endif
+  others = setdiff (1:s.size, s.rank);
+  last = false;                            # a last look, once every other rank has returned
   while (true)                             # from any rank: only the block's ranks count
-    [x, ~, status, from] = vexa (2001, -1, 7300, 1);
+    [x, ~, status, from] = vexa (2001, -1, s.rank_tag, merge (last, 0.25, 1));
     if (status == 0 && any (s.tids == from))
       src = find (s.tids == from, 1);
       return;
     elseif (status == 0)
       warning ("vexa:strayMessage", "vexa_rank_recv: a message from t%x, no rank of this block, was dropped", from);
     elseif (status < 0)
+      vexa_lost_daemon (status, "vexa_spmd");
       error ("vexa:badMessage", "vexa_rank_recv: a message could not be read");
+    elseif (last)
+      error ("vexa:blockIncomplete", ["every other rank returned while rank %d waits in vexa_rank_recv; " ...
+                                      "send it what it waits for before returning"], s.rank);
     else
-      vexa_spmd_wire ("check");
+      last = all (vexa_in (others, vexa_spmd_wire ("check")));
     endif
   endwhile
 endfunction

@@ -16,5 +16,5 @@ function vexa_rank_send (dest, x)
   if (! (isnumeric (dest) && isscalar (dest) && dest == fix (dest) && dest >= 1 && dest <= s.size && s.inside))
     error ("vexa:badArgument", "vexa_rank_send: DEST must be a rank, 1 to %d, inside a block of vexa_spmd", s.size);
   endif
-  vexa_spmd_wire ("send", dest, x, 7300);
+  vexa_spmd_wire ("send", dest, x, "", s);
 endfunction

@@ -22,8 +22,9 @@ function y = vexa_reduce (x, op, root)
     error ("vexa:badArgument", "vexa_reduce: OP must be a function handle of two arguments");
   endif
   vexa_spmd_root (root, "vexa_reduce");
-  y = vexa_spmd_move (vexa_spmd_combine (x, op), 1, root);
-  if (vexa_rank () != root)
+  [label, s] = vexa_spmd_state ("next", "vexa_reduce", root);
+  y = vexa_spmd_move (vexa_spmd_combine (x, op, label, s), 1, root, label, s);
+  if (s.rank != root)
     y = [];
   endif
 endfunction

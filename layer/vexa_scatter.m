@@ -21,14 +21,14 @@ function x = vexa_scatter (c, root)
   if (s.rank == root && ! (iscell (c) && numel (c) == s.size))
     error ("vexa:badArgument", "vexa_scatter: C must be a cell of %d elements on the root", s.size);
   endif
-  part = vexa_spmd_move (c, root, 1);
-  tag = vexa_spmd_state ("next_tag");
+  [label, s] = vexa_spmd_state ("next", "vexa_scatter", root);
+  part = vexa_spmd_move (c, root, 1, label, s);
   n = s.size;
   v = s.rank - 1;
   mask = 1;
   while (mask < n)                         # the first rank holds all; the others take their share
     if (bitand (v, mask))
-      part = vexa_spmd_wire ("recv", v - mask + 1, [], tag);
+      part = vexa_spmd_wire ("recv", v - mask + 1, [], label, s);
       break;
     endif
     mask *= 2;
@@ -39,7 +39,7 @@ function x = vexa_scatter (c, root)
   mask /= 2;
   while (mask >= 1)
     if (v + mask < n)
-      vexa_spmd_wire ("send", v + mask + 1, part(mask + 1:end), tag);
+      vexa_spmd_wire ("send", v + mask + 1, part(mask + 1:end), label, s);
       part = part(1:mask);
     endif
     mask /= 2;

@@ -1,6 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{r} =} vexa_spmd (@var{fun}, @var{n}, @var{x1}, @dots{})
 ## @deftypefnx {} {@var{r} =} vexa_spmd (@dots{}, "AttachedFiles", @var{files})
+## @deftypefnx {} {@var{r} =} vexa_spmd (@dots{}, "Timeout", @var{seconds})
 ## Run @code{@var{fun} (@var{x1}, @dots{})} on @var{n} workers of the pool at
 ## once, as ranks 1 to @var{n}, and give a 1-by-@var{n} cell of each rank's
 ## output. Inside, @code{vexa_rank}, @code{vexa_size}, @code{vexa_barrier},
@@ -14,8 +15,23 @@
 ## (those that do not within seconds have their workers killed and
 ## replaced), and the error is raised here with its identifier, its message
 ## and its rank. A rank whose worker ends raises @code{vexa:workerDied}.
-## The last two arguments @qcode{"AttachedFiles"}, @var{files} send files
-## to the workers first, as for @code{vexa_cellfun}.
+## A block that cannot finish ends too, naming the rank and the collective:
+## @code{vexa:blockMismatch} when a rank takes a message of another
+## collective, round or root than the one it is in (the ranks called
+## different collectives), @code{vexa:blockIncomplete} when a rank returned
+## while another waits for it. Ctrl-C ends the ranks as an error does,
+## before the call returns.
+##
+## Options, as name/value pairs after the arguments:
+## @table @asis
+## @item @qcode{"AttachedFiles"}, @var{files}
+## sent to the workers first, as for @code{vexa_cellfun}.
+## @item @qcode{"Timeout"}, @var{seconds}
+## the most the whole block may take: past it, its ranks are ended as after
+## an error and @code{vexa:timeout} is raised. Without it a block may run
+## for ever (a rank that computes for ever, or ranks that all wait to
+## receive); Ctrl-C still ends it.
+## @end table
 ##
 ## @example
 ## @group
@@ -29,6 +45,8 @@
 
 function r = vexa_spmd (fun, n, varargin)
   P = vexa_protocol ();
+  SLICE = 0.25;                            # seconds between looks at the workers and the clock
+  PVM_SYS_ERR = -14;
   if (nargin < 2)
     error ("vexa:badArgument", "vexa_spmd: call it as vexa_spmd (FUN, N, X1, ...)");
   endif
@@ -39,94 +57,108 @@ function r = vexa_spmd (fun, n, varargin)
   if (! (isnumeric (n) && isscalar (n) && isreal (n) && n >= 1 && n == fix (n)))
     error ("vexa:badArgument", "vexa_spmd: N must be a whole number of ranks, 1 or more");
   endif
-  [varargin, list] = vexa_attached_option (varargin);
+  [varargin, list, timeout] = vexa_spmd_options (varargin);
   files = vexa_attached ("vexa_spmd", list, fun);
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   [workers, narch] = vexa_pool ("get", n, {});
+  started = tic ();                        # the Timeout counts from here
   block = vexa (110);                      # the ranks' own message space
-  freed = onCleanup (@() vexa (113, block));
   key = vexa_new_key ();
   me = vexa (400);
   encoding = merge (narch == 1, 2, 0);     # in place where every host is of one architecture
   box = vexa_ship ("open", [], fun, 0, files);
   shipped = onCleanup (@() vexa_ship ("close"));
-  for k = 1:n
-    task = struct ("call", key, "ids", k, "fun", fun, "args", {varargin}, "nout", 1, "encoding", 0, ...
-                   "stream", false, "reply", P.SPMD, "effect", nargout == 0, ...
-                   "spmd", struct ("rank", k, "size", n, "tids", workers(:)', "parent", me, "context", block, ...
-                                   "encoding", encoding));
-    [box, task] = vexa_ship ("for", box, task, workers(k));
-    status = -1;
-    if (! isempty (task))
-      status = vexa (2000, workers(k), P.TASK, task);
-    endif
-    if (status == 0)
-      vexa_ship ("sent", box, task, workers(k));
-    endif
-    if (status != 0)
-      end_ranks (workers, false (n, 1), block);
-      [~, text] = vexa_strerror (status);
-      error ("vexa:sendFailed", "vexa_spmd: the block could not be sent to rank %d: %s", k, text);
-    endif
-  endfor
   r = cell (1, n);
-  done = false (n, 1);
-  while (! all (done))
-    [results, ~, ~, srcs] = vexa (2002, -1, P.SPMD, n, 0.25);
-    for j = 1:numel (results)
-      k = find (workers == srcs(j), 1);
-      held = repmat ({[]}, n, 1);
-      if (! isempty (k) && ! done(k)), held{k} = k; endif
-      why = vexa_map_check (results{j}, key, n, 1, held, k, srcs(j));
-      if (! isempty (why))
-        if (! strcmp (why, "earlier call"))
-          warning ("vexa:strayMessage", "vexa_spmd: a result %s was dropped", why);
-        endif
-        continue;
+  done = false (n, 1);                     # the ranks sent, whose results came (or that failed)
+  told = done;                             # the ranks returned, as the running ones were told
+  sent = 0;
+  status = 0;                              # the last send's or wait's: PvmSysErr, the daemon is gone
+  ## Whatever ends the call (an error, a rank's error, the Timeout, Ctrl-C),
+  ## the ranks still running are ended before it returns, and the block's
+  ## context is freed; with the daemon gone, nothing is asked of it.
+  unwind_protect
+    for k = 1:n
+      task = struct ("call", key, "ids", k, "fun", fun, "args", {varargin}, "nout", 1, "encoding", 0, ...
+                     "stream", false, "reply", P.SPMD, "effect", nargout == 0, ...
+                     "spmd", struct ("rank", k, "size", n, "tids", workers(:)', "parent", me, "context", block, ...
+                                     "key", key, "encoding", encoding));
+      [box, task] = vexa_ship ("for", box, task, workers(k));
+      status = -1;
+      if (! isempty (task))
+        status = vexa (2000, workers(k), P.TASK, task);
       endif
-      m = results{j};
-      if (! isempty (m.txt)), fputs (stdout, m.txt); endif
-      done(k) = true;
-      if (! isempty (m.err{1}))
-        end_ranks (workers, done, block);
-        error (struct ("message", sprintf ("vexa_spmd: rank %d: %s", k, m.err{1}.message), ...
-                       "identifier", m.err{1}.identifier));
+      if (status == 0)
+        vexa_ship ("sent", box, task, workers(k));
+        sent = k;
+      else
+        vexa_lost_daemon (status, "vexa_spmd");
+        [~, text] = vexa_strerror (status);
+        error ("vexa:sendFailed", "vexa_spmd: the block could not be sent to rank %d: %s", k, text);
       endif
-      r(k) = m.out(1);
     endfor
-    gone = vexa_pool ("exited");
-    lost = find (vexa_in (workers, gone) & ! done, 1);
-    if (! isempty (lost))
-      done(lost) = true;
-      end_ranks (workers, done, block);
-      error ("vexa:workerDied", "vexa_spmd: the worker of rank %d ended during the block", lost);
+    while (! all (done))
+      slice = max (0, min (SLICE, timeout - toc (started)));
+      [results, ~, status, srcs] = vexa (2002, -1, P.SPMD, n, slice);
+      vexa_lost_daemon (status, "vexa_spmd");
+      for j = 1:numel (results)
+        k = find (workers == srcs(j), 1);
+        held = repmat ({[]}, n, 1);
+        if (! isempty (k) && ! done(k)), held{k} = k; endif
+        why = vexa_map_check (results{j}, key, n, 1, held, k, srcs(j));
+        if (! isempty (why))
+          if (! strcmp (why, "earlier call"))
+            warning ("vexa:strayMessage", "vexa_spmd: a result %s was dropped", why);
+          endif
+          continue;
+        endif
+        m = results{j};
+        if (! isempty (m.txt)), fputs (stdout, m.txt); endif
+        done(k) = true;
+        if (! isempty (m.err{1}))
+          error (struct ("message", sprintf ("vexa_spmd: rank %d: %s", k, regexprep (m.err{1}.message, "^vexa_spmd: ", "")), ...
+                         "identifier", m.err{1}.identifier));
+        endif
+        r(k) = m.out(1);
+      endfor
+      gone = vexa_pool ("exited");
+      lost = find (vexa_in (workers, gone) & ! done, 1);
+      if (! isempty (lost))
+        done(lost) = true;
+        error ("vexa:workerDied", "vexa_spmd: the worker of rank %d ended during the block", lost);
+      endif
+      if (isempty (results) && ! isequal (done, told) && ! all (done))
+        [told, status] = tell_returned (workers, done, block, key);
+        vexa_lost_daemon (status, "vexa_spmd");
+      endif
+      if (toc (started) >= timeout && ! all (done))
+        error ("vexa:timeout", ["vexa_spmd: the block ran over its Timeout of %g s (ranks not returned: %s); " ...
+                                "its ranks were ended: give it more time, or look at what they wait for"], ...
+               timeout, strjoin (arrayfun (@num2str, find (! done)', "UniformOutput", false), ", "));
+      endif
+    endwhile
+  unwind_protect_cleanup
+    done(sent + 1:end) = true;             # never sent: nothing runs there
+    lost = isequal (status, PVM_SYS_ERR);
+    if (! all (done) && ! lost)
+      try
+        vexa_spmd_end (workers, done, block);
+      catch                                # (the daemon lost on the way): the call's own error stands
+      end_try_catch
     endif
-  endwhile
+    if (! lost)
+      vexa (113, block);
+    endif
+  end_unwind_protect
 endfunction
 
-## The ranks still running are told the block is over (in the block's
-## context, where they wait): a rank waiting in a collective or a receive
-## ends its part within a second and its worker stays in the pool. One that
-## has not answered after three seconds (it computes, or hangs) is killed and
-## dropped from the pool (the next call starts another).
-function end_ranks (workers, done, block)
+## The ranks still running told which have returned (in the block's context,
+## where they wait): one that waits for a returned rank learns it never sends.
+## Once a slice passes with no result, so a block whose ranks all return at
+## once sends none of these.
+function [told, status] = tell_returned (workers, done, block, key)
   P = vexa_protocol ();
-  running = find (! done)';
-  if (isempty (running))
-    return;
-  endif
   pool = vexa (112, block);
-  for k = running
-    vexa (2000, workers(k), P.ABORT, []);
-  endfor
+  status = vexa (2000, workers(! done), P.RETURNED, struct ("key", key, "ranks", find (done)'));
   vexa (112, pool);
-  waiting = tic ();
-  while (! isempty (running) && toc (waiting) < 3)
-    [~, ~, ~, srcs] = vexa (2002, -1, P.SPMD, numel (workers), 0.25);
-    running = running(! vexa_in (workers(running), srcs));
-  endwhile
-  for k = running
-    vexa (304, workers(k));
-    vexa_pool ("drop", workers(k));
-  endfor
+  told = done;
 endfunction

@@ -1,6 +1,8 @@
 % Blocks of ranks on the pool, each case in a fresh Octave with a time
 % limit: collectives against what they must give, messages between ranks,
-% an error in one rank during a barrier, and the next block after it.
+% an error in one rank during a barrier, and the next block after it;
+% blocks that cannot finish, Ctrl-C, the Timeout, a stopped worker, a
+% killed daemon.
 vexa(400);
 pre = 'vexa_start(); ';
 post = ' vexa_pool_close(); vexa(305);';
@@ -58,10 +60,64 @@ check_child(has(out, 'series 1 ') && numel(strfind(out, 'no output 5')) == 2 && 
             && has(out, 'called with too many outputs'), ...
             'twelve blocks in a series, one again between: all right; a block of a function with no outputs runs for effect', out);
 
+% Blocks that cannot finish end at once, naming the rank and the
+% collective: a rank that returned while another waits for it, and ranks
+% in different collectives, rounds or roots. The next block works.
+uneven = {
+  'early', 'vexa:blockIncomplete', 'vexa_spmd: rank 1: rank 3 returned while rank 1 waits for it in vexa_barrier, collective 1;';
+  'skip',  'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 is in vexa_barrier, collective 1, but rank 2 sent it a message of vexa_allreduce, collective 1;';
+  'kind',  'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 is in vexa_reduce (root 1), collective 1, but rank 3 sent it a message of vexa_gather (root 1), collective 1;';
+  'root',  'vexa:blockIncomplete', 'vexa_spmd: rank 3: rank 2 returned while rank 3 waits for it in vexa_bcast (root 2), collective 1;';
+};
+code = [pre 'vexa_spmd(@() 1, 3); '];
+for k = 1:rows(uneven)
+  code = [code sprintf(['tic; try, vexa_spmd(@spmd_uneven, 3, ''%s''); printf(''%s none\\n''); ' ...
+                        'catch e, printf(''%s %%s %%d | %%s\\n'', e.identifier, toc < 6, e.message); end; '], uneven{k, 1}, uneven{k, 1}, uneven{k, 1})];
+end
+out = octave_child([code 'printf(''next %d\n'', isequal(vexa_spmd(@() vexa_allreduce(1, @plus), 3), {3, 3, 3}));' post], 120);
+for k = 1:rows(uneven)
+  check_child(has(out, sprintf('%s %s 1 | %s', uneven{k, :})), sprintf('a block that cannot finish (%s) raises %s at once, naming the rank and the collective', uneven{k, 1:2}), out);
+end
+check_child(has(out, 'next 1'), 'the block after those works on the same workers', out);
+
+% Ctrl-C during a block whose ranks wait in a barrier for one that
+% computes: the call returns within seconds, the waiting ranks' workers
+% stay in the pool, the computing one's is killed and dropped, and the
+% next map runs.
+out = interrupted_child([pre 'w = vexa_spmd(@() getpid(), 3);'], 't0 = tic; vexa_spmd(@spmd_stuck, 3, ''compute'')', ...
+  ['took = toc(t0); pool = numel(vexa_pool_workers()); gone = spmd_worker_gone(w{3}); ' ...
+   'r = vexa_cellfun(@(x) 2 * x, {1, 2, 3}, ''Workers'', 2); ' ...
+   'printf(''interrupted %d %d %d %d\n'', took < 13, pool, gone, isequal(r, [2 4 6]));' post]);
+check_child(has(out, 'interrupted 1 2 1 1'), 'Ctrl-C during a block: its ranks are ended before it returns, the stuck one dropped; the next map runs', out);
+
+% The Timeout of a block, whose last rank stopped its worker (SIGSTOP): the
+% block ends with vexa:timeout, the stopped worker is killed and dropped.
+out = octave_child([pre 'w = vexa_spmd(@() getpid(), 3); tic; ' ...
+  'try, vexa_spmd(@spmd_stuck, 3, ''stop'', ''Timeout'', 2); catch e, printf(''timeout %s %d %d\n'', e.identifier, toc < 9, ' ...
+  'strncmp(e.message, ''vexa_spmd: the block ran over its Timeout of 2 s (ranks not returned: 3)'', 70)); end; ' ...
+  'printf(''stopped %d %d %d\n'', spmd_worker_gone(w{3}), numel(vexa_pool_workers()), isequal(vexa_spmd(@() vexa_allreduce(1, @plus), 3), {3, 3, 3}));' post], 120);
+check_child(has(out, 'timeout vexa:timeout 1 1') && has(out, 'stopped 1 2 1'), ...
+            'a block over its Timeout, its last worker stopped: vexa:timeout, the stopped worker killed and dropped', out);
+
+% The daemon killed (SIGKILL) during a block: vexa:noDaemon within about a
+% second, in a virtual machine of the child's own.
+out = octave_child(['setenv(''PVM_VMID'', sprintf(''spmd_child_%d'', getpid())); ' pre 'vexa_spmd(@() 1, 2); ' ...
+  'pvmd = vm_processes(''pvmd''); tic; try, vexa_spmd(@spmd_stuck, 2, sprintf(''kill %d'', pvmd)); ' ...
+  'catch e, printf(''lost %s %d %s\n'', e.identifier, toc < 2.5, e.message); end; pause(0.5); ' ...
+  'left = [{sprintf(''/tmp/pvmtmp%06d.0'', pvmd), sprintf(''/tmp/pvmd.%d.%s'', getuid(), getenv(''PVM_VMID'')), ' ...
+  'sprintf(''/tmp/pvml.%d.%s'', getuid(), getenv(''PVM_VMID''))}, glob(fullfile(getenv(''TEMP''), ''pvmedefconf.*''))'']; ' ...
+  'cellfun(@delete, left(cellfun(@(f) exist(f, ''file'') > 0, left)));'], 60);
+check_child(has(out, 'lost vexa:noDaemon 1 vexa_spmd: the virtual machine''s daemon is gone'), 'the daemon killed during a block: vexa:noDaemon within about a second', out);
+
+% What a block's ranks say names vexa_spmd: an output no worker can send.
+out = octave_child([pre 'try, vexa_spmd(@() containers.Map(), 2); catch e, printf(''named %s | %s\n'', e.identifier, e.message); end;' post], 60);
+check_child(~isempty(regexp(out, 'named vexa:sendFailed \| vexa_spmd: rank (\d): the output of rank \1 could not be sent back', 'once')) && ~has(out, 'vexa_cellfun'), ...
+            'an output a rank cannot send: vexa:sendFailed, in words of vexa_spmd', out);
+
 % Outside a block this Octave is rank 1 of 1; bad arguments.
 check(vexa_rank() == 1 && vexa_size() == 1 && vexa_bcast(5) == 5 && isequal(vexa_gather(2), {2}), 'outside a block: rank 1 of 1');
 bad = {@() vexa_spmd(3, 2), @() vexa_spmd(@sin, 0), @() vexa_spmd(@sin, 2.5), @() vexa_bcast(1, 2), @() vexa_reduce(1, 3), ...
-       @() vexa_rank_send(1, 2), @() vexa_rank_recv(0)};
+       @() vexa_rank_send(1, 2), @() vexa_rank_recv(0), @() vexa_spmd(@sin, 2, 1, 'Timeout', -1), @() vexa_spmd(@sin, 2, 'Timeout', 'x')};
 ids = cell(size(bad));
 for k = 1:numel(bad)
   try, bad{k}(); ids{k} = 'none'; catch e, ids{k} = e.identifier; end

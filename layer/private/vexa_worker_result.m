@@ -56,8 +56,9 @@ function vexa_worker_result (m, parent, tag, ids, out, err, txt, took, unborrowe
     if (status != 0)
       [~, text] = vexa_strerror (status);
       out(k, :) = {[]};
-      err{k} = struct ("message", sprintf ("vexa_cellfun: the outputs of item %d could not be sent back: %s", ...
-                                           ids(k), text), "identifier", "vexa:sendFailed");
+      what = merge (isfield (m, "spmd"), "vexa_spmd: the output of rank", "vexa_cellfun: the outputs of item");
+      err{k} = struct ("message", sprintf ("%s %d could not be sent back: %s", what, ids(k), text), ...
+                       "identifier", "vexa:sendFailed");
     endif
   endfor
   result.out = out;

@@ -10,7 +10,8 @@ function m = vexa_worker_task (m, kept)
   if (! isfield (m, "fun"))
     k = find (strcmp ({kept.funs.key}, m.fun_key), 1);
     if (isempty (k))
-      m.fun = @(varargin) error ("vexa:badMessage", "vexa_cellfun: the function never reached this worker");
+      who = merge (isfield (m, "spmd"), "vexa_spmd", "vexa_cellfun");
+      m.fun = @(varargin) error ("vexa:badMessage", "%s: the function never reached this worker", who);
     else
       m.fun = kept.funs(k).fun;
     endif

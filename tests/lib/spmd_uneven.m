@@ -1,0 +1,21 @@
+function y = spmd_uneven(how)
+  % A rank of a block whose ranks do not call the same collectives (rank 1
+  % is the one that finds out):
+  %   'early'  rank 3 returns at once, the others wait in a barrier
+  %   'skip'   rank 2 skips the barrier the others call before an allreduce
+  %   'kind'   rank 3 gathers where the others reduce
+  %   'root'   rank 3 takes a broadcast from rank 2, the others from rank 1
+  me = vexa_rank();
+  y = me;
+  switch how
+    case 'early'
+      if me ~= 3, vexa_barrier(); end
+    case 'skip'
+      if me ~= 2, vexa_barrier(); end
+      y = vexa_allreduce(me, @plus);
+    case 'kind'
+      if me == 3, y = vexa_gather(me); else, y = vexa_reduce(me, @plus); end
+    case 'root'
+      y = vexa_bcast(me, 1 + (me == 3));
+  end
+end
