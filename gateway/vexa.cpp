@@ -5,6 +5,7 @@
 #include "host/exit_hooks.h"
 #include "host/host.h"
 #include "gateway/operations.h"
+#include "operations/session.h"
 #include "wire/library_reports.h"
 #include "wire/library_sockets.h"
 #include <pvm3.h>
@@ -57,6 +58,9 @@ VEXA_OP(vexax_recheck_files)
     hostRecheckFunctionFiles();
 }
 
+// The module's one session, handed to every operation.
+static Session session;
+
 // Octave gives plhs exactly max(nlhs, 1) entries and raises an error for a
 // requested output left unassigned: operations write into `slots`, and only
 // the caller's slots are handed over, each one filled.
@@ -89,7 +93,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     } else {
         if (row->statusSlot > 0 && pvmmytid < 0)
             checkLibraryFiles();
-        row->fn(nlhs, slots, nrhs - 1, prhs + 1);
+        row->fn(&session, nlhs, slots, nrhs - 1, prhs + 1);
         if (row->statusSlot > 0)
             noteEnrolment();
     }

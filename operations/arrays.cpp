@@ -2,6 +2,7 @@
 // or out of the receive buffer, whole (707) or name and rest apart (708, 709).
 #include "host/args.h"
 #include "host/operation.h"
+#include "operations/session.h"
 #include "wire/array_block.h"
 
 VEXA_OP(vexae_pkarray)
@@ -18,7 +19,7 @@ VEXA_OP(vexae_upkarray)
     (void)nlhs; (void)nrhs; (void)prhs;
     mxArray* status = makeScalar(plhs, 2, 0);
     char* name = nullptr;
-    setScalar(status, pvme_upkarray(&plhs[0], &name));
+    setScalar(status, pvme_upkarray(&session->receive, &plhs[0], &name));
     plhs[1] = mxCreateString(name ? name : "");
     if (!plhs[1])
         failCall("vexae_upkarray", "mxCreateString() failed.\n");
@@ -31,7 +32,7 @@ VEXA_OP(vexae_upkarray_name)
     (void)nlhs; (void)nrhs; (void)prhs;
     mxArray* status = makeScalar(plhs, 1, 0);
     char* name = nullptr;
-    setScalar(status, pvme_upkarrayName(&name));
+    setScalar(status, pvme_upkarrayName(&session->receive, &name));
     plhs[0] = mxCreateString(name ? name : "");
     if (!plhs[0])
         failCall("vexae_upkarray_name", "mxCreateString() failed.\n");
@@ -43,5 +44,5 @@ VEXA_OP(vexae_upkarray_rest)
 {
     (void)nlhs; (void)nrhs; (void)prhs;
     mxArray* status = makeScalar(plhs, 1, 0);
-    setScalar(status, pvme_upkarray_rest(&plhs[0]));
+    setScalar(status, pvme_upkarray_rest(&session->receive, &plhs[0]));
 }

@@ -1,9 +1,9 @@
 // Message buffer operations: create, select, inspect and free the library's buffers.
 #include "host/args.h"
 #include "host/operation.h"
+#include "operations/session.h"
 #include "wire/library_reports.h"
 #include "wire/send_buffer.h"
-#include "wire/read_ahead.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
@@ -46,7 +46,7 @@ VEXA_OP(vexa_setrbuf)
     int report = silenceReports();
     pvm_bufinfo(bufid, &bytes, &msgtag, &tid);
     restoreReports(report);
-    receiveBufferRead();  // a buffer set by hand may have been read: item by item from now on
+    receiveBufferRead(&session->receive);  // a buffer set by hand may have been read: item by item from now on
     setScalar(s, pvm_setrbuf(bufid));
 }
 

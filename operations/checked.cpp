@@ -6,6 +6,7 @@
 #include "host/args.h"
 #include "host/operation.h"
 #include "operations/fused.h"
+#include "operations/session.h"
 #include "wire/library_reports.h"
 #include <pvm3.h>
 #include <climits>
@@ -131,23 +132,18 @@ VEXA_OP(vexax_send_checked)
 // a relayed header is kept for 2013.
 static const char RECV_STATUS_ID[] = "vexa:recvStatus";
 
-static struct {
-    mxArray* header;  // persistent while kept
-    int src, tag;
-} keptRelay;
-
-static void keepRelayHeader(mxArray* header, int src, int tag)
+static void keepRelayHeader(Session* session, mxArray* header, int src, int tag)
 {
-    if (keptRelay.header)
-        mxDestroyArray(keptRelay.header);
+    if (session->keptRelay.header)
+        mxDestroyArray(session->keptRelay.header);
     mexMakeArrayPersistent(header);
-    keptRelay = { header, src, tag };
+    session->keptRelay = { header, src, tag };
 }
 
-[[noreturn]] static void raiseStatus(mxArray* plhs[], int status, int src, int tag)
+[[noreturn]] static void raiseStatus(Session* session, mxArray* plhs[], int status, int src, int tag)
 {
     if (status == RELAYED)
-        keepRelayHeader(plhs[0], src, tag);
+        keepRelayHeader(session, plhs[0], src, tag);
     else if (plhs[0])
         mxDestroyArray(plhs[0]);
     plhs[0] = nullptr;
@@ -159,11 +155,11 @@ static void keepRelayHeader(mxArray* header, int src, int tag)
     failCallWithId(RECV_STATUS_ID, text);
 }
 
-static void receivedOrNot(mxArray* plhs[], int nlhs, int status, int src, int tag)
+static void receivedOrNot(Session* session, mxArray* plhs[], int nlhs, int status, int src, int tag)
 {
     if (nlhs <= 1) {
         if (status != 0)
-            raiseStatus(plhs, status, src, tag);
+            raiseStatus(session, plhs, status, src, tag);
         return;
     }
     if (nlhs == 2) {
@@ -190,12 +186,12 @@ VEXA_OP(vexax_recv_checked)
         seconds = plain && !std::isinf(*mxGetPr(prhs[2])) ? *mxGetPr(prhs[2]) : -1;
     }
     if (!plain) {
-        receivedOrNot(plhs, nlhs, LOOK_CLOSER, 0, 0);
+        receivedOrNot(session, plhs, nlhs, LOOK_CLOSER, 0, 0);
         return;
     }
     struct timeval limit;
-    ReceivedArray got = receiveArray(tid, msgtag, secondsLimit(seconds, &limit), &plhs[0], nullptr);
-    receivedOrNot(plhs, nlhs, got.relayed ? RELAYED : got.status, got.src, got.tag);
+    ReceivedArray got = receiveArray(session, tid, msgtag, secondsLimit(seconds, &limit), &plhs[0], nullptr);
+    receivedOrNot(session, plhs, nlhs, got.relayed ? RELAYED : got.status, got.src, got.tag);
 }
 
 // [header, src, tag] = vexa(2013): the relayed multicast's header that a
@@ -204,11 +200,12 @@ VEXA_OP(vexax_recv_checked)
 VEXA_OP(vexax_kept_relay_header)
 {
     (void)nlhs; (void)nrhs; (void)prhs;
-    if (keptRelay.header) {
-        plhs[0] = mxDuplicateArray(keptRelay.header);
-        mxDestroyArray(keptRelay.header);
+    auto& kept = session->keptRelay;
+    if (kept.header) {
+        plhs[0] = mxDuplicateArray(kept.header);
+        mxDestroyArray(kept.header);
     }
-    makeScalar(plhs, 1, keptRelay.src);
-    makeScalar(plhs, 2, keptRelay.tag);
-    keptRelay = { nullptr, 0, 0 };
+    makeScalar(plhs, 1, kept.src);
+    makeScalar(plhs, 2, kept.tag);
+    kept = { nullptr, 0, 0 };
 }

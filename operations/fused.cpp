@@ -4,6 +4,7 @@
 #include "host/operation.h"
 #include "operations/fused.h"
 #include "operations/receive.h"
+#include "operations/session.h"
 #include "wire/send_buffer.h"
 #include "host/array_access.h"
 #include "wire/array_block.h"
@@ -63,8 +64,8 @@ struct timeval* secondsLimit(double seconds, struct timeval* limit)
 VEXA_OP(vexax_recv_array)
 {
     struct timeval limit;
-    ReceivedArray got = receiveArray(argInt(prhs[0]), argInt(prhs[1]), waitLimit(nrhs, prhs, 2, &limit), &plhs[0],
-                                     nlhs > 1 ? &plhs[1] : nullptr);
+    ReceivedArray got = receiveArray(session, argInt(prhs[0]), argInt(prhs[1]), waitLimit(nrhs, prhs, 2, &limit),
+                                     &plhs[0], nlhs > 1 ? &plhs[1] : nullptr);
     if (nlhs > 2)
         makeScalar(plhs, 2, got.status);
     if (nlhs > 3)
@@ -75,17 +76,18 @@ VEXA_OP(vexax_recv_array)
 
 const char RELAYED_NAME[] = "vexa:relayed";
 
-ReceivedArray receiveArray(int tid, int msgtag, const struct timeval* limit, mxArray** value, mxArray** nameOut)
+ReceivedArray receiveArray(Session* session, int tid, int msgtag, const struct timeval* limit, mxArray** value,
+                           mxArray** nameOut)
 {
     ReceivedArray got = { 0, 0, 0, false };
-    int buf = receiveMessage(tid, msgtag, limit);
+    int buf = receiveMessage(session, tid, msgtag, limit);
     char* name = nullptr;
     if (buf <= 0) {
         got.status = buf == 0 ? NO_MESSAGE_IN_TIME : buf;
     } else {
         int bytes;
         pvm_bufinfo(buf, &bytes, &got.tag, &got.src);
-        got.status = pvme_upkarray(value, &name);
+        got.status = pvme_upkarray(&session->receive, value, &name);
         got.relayed = got.status == 0 && name && strcmp(name, RELAYED_NAME) == 0;
     }
     // Only what was asked for is made: a loop of receives mostly asks for the value alone.
@@ -112,7 +114,7 @@ VEXA_OP(vexax_recv_arrays)
     if (most < 1)
         failCall("vexax_recv_arrays", "the most messages to take must be 1 or more\n");
     struct timeval limit;
-    int buf = receiveMessage(tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
+    int buf = receiveMessage(session, tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
     int status = buf == 0 ? NO_MESSAGE_IN_TIME : buf < 0 ? buf : 0;
     // The values go into a cell made by one maker: the host's own when many may come.
     const ArrayMaker* maker = hostOwnMaker(most);
@@ -153,7 +155,7 @@ VEXA_OP(vexax_recv_arrays)
         int bytes;
         pvm_bufinfo(buf, &bytes, &t->tag, &t->src);
         char* name = nullptr;
-        int rc = pvme_upkarrayNode(maker, &t->value, &name);
+        int rc = pvme_upkarrayNode(&session->receive, maker, &t->value, &name);
         if (rc < 0 && status == 0)
             status = rc;
         t->name = nlhs > 1 ? mxCreateString(name ? name : "") : nullptr;
@@ -167,7 +169,7 @@ VEXA_OP(vexax_recv_arrays)
         buf = pvm_nrecv(tid, msgtag);
         if (buf > 0) {
             pvm_freebuf(previous);
-            afterReceive(previous, buf);
+            afterReceive(session, previous, buf);
         } else {
             pvm_setrbuf(previous);
             if (buf < 0 && status == 0)

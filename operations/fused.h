@@ -4,6 +4,8 @@
 #include "mex.h"
 #include <sys/time.h>
 
+struct Session;
+
 enum { NO_MESSAGE_IN_TIME = 1 };
 
 // A new send buffer of the encoding, the value as one array block, sent to
@@ -21,7 +23,8 @@ extern const char RELAYED_NAME[];
 // Waits until `limit` (null: for ever) for a matching message, which becomes
 // the receive buffer, and unpacks its array into *value (and its name into
 // *name, when name is not null and a message came).
-ReceivedArray receiveArray(int tid, int msgtag, const struct timeval* limit, mxArray** value, mxArray** name);
+ReceivedArray receiveArray(Session* session, int tid, int msgtag, const struct timeval* limit, mxArray** value,
+                           mxArray** name);
 
 // A wait of `seconds` (NaN as 0) as `limit` filled, or null (for ever) for
 // negative seconds; waitLimit reads them from optional input k (none: for ever).

@@ -81,7 +81,7 @@ static int recvinfoWaiting(char* name, int index, int flags)
 VEXA_OP(vexa_recvinfo)
 {
     UNUSED_ARGS;
-    ReceiveRecord record(pvm_getrbuf());
+    ReceiveRecord record(session, pvm_getrbuf());
     entryOperation(plhs, prhs, recvinfoWaiting, "vexa_recvinfo");
     record.found = (int)mxGetPr(plhs[0])[0];
 }

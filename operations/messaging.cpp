@@ -3,8 +3,8 @@
 #include "host/host.h"
 #include "host/operation.h"
 #include "operations/receive.h"
+#include "operations/session.h"
 #include "wire/send_buffer.h"
-#include "wire/read_ahead.h"
 #include <pvm3.h>
 #include <chrono>
 #include <cstdlib>
@@ -76,13 +76,13 @@ VEXA_OP(vexa_mcast)
 
 // Every receive frees the previous receive buffer, whether it finds a
 // message or not; a message found gets a buffer id of its own.
-void afterReceive(int previous, int rc)
+void afterReceive(Session* session, int previous, int rc)
 {
     if (previous > 0)
         bufferGone(previous);
     if (rc > 0)
         bufferMade(rc);
-    messageReceived(rc);
+    messageReceived(&session->receive, rc);
 }
 
 static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
@@ -119,26 +119,26 @@ static int receiveWaiting(int tid, int msgtag, const struct timeval* limit)
     }
 }
 
-int receiveMessage(int tid, int msgtag, const struct timeval* limit)
+int receiveMessage(Session* session, int tid, int msgtag, const struct timeval* limit)
 {
     int previous = pvm_getrbuf();
     int rc = receiveWaiting(tid, msgtag, limit);
-    afterReceive(previous, rc > 0 ? rc : 0);
+    afterReceive(session, previous, rc > 0 ? rc : 0);
     if (rc == RECEIVE_INTERRUPTED)
         hostRaiseInterrupt();
     return rc;
 }
 
-static void timedReceive(mxArray* plhs[], int tid, int msgtag, const struct timeval* limit)
+static void timedReceive(Session* session, mxArray* plhs[], int tid, int msgtag, const struct timeval* limit)
 {
     mxArray* s = makeScalar(plhs, 0, 0);
-    setScalar(s, receiveMessage(tid, msgtag, limit));
+    setScalar(s, receiveMessage(session, tid, msgtag, limit));
 }
 
 VEXA_OP(vexa_recv)
 {
     UNUSED_ARGS;
-    timedReceive(plhs, argInt(prhs[0]), argInt(prhs[1]), nullptr);
+    timedReceive(session, plhs, argInt(prhs[0]), argInt(prhs[1]), nullptr);
 }
 
 VEXA_OP(vexa_trecv)
@@ -147,7 +147,7 @@ VEXA_OP(vexa_trecv)
     struct timeval limit;
     limit.tv_sec = argInt(prhs[2]);
     limit.tv_usec = argInt(prhs[3]);
-    timedReceive(plhs, argInt(prhs[0]), argInt(prhs[1]), &limit);
+    timedReceive(session, plhs, argInt(prhs[0]), argInt(prhs[1]), &limit);
 }
 
 VEXA_OP(vexa_nrecv)
@@ -159,6 +159,6 @@ VEXA_OP(vexa_nrecv)
     int previous = pvm_getrbuf();
     int rc = pvm_nrecv(tid, msgtag);
     setScalar(s, rc);
-    afterReceive(previous, rc);
+    afterReceive(session, previous, rc);
 }
 

@@ -2,8 +2,8 @@
 #include "host/args.h"
 #include "host/host.h"
 #include "host/operation.h"
+#include "operations/session.h"
 #include "wire/send_buffer.h"
-#include "wire/read_ahead.h"
 #include "wire/message_size.h"
 #include "host/array_access.h"
 #include <pvm3.h>
@@ -191,14 +191,14 @@ VEXA_OP(vexa_upkdouble)
     plhs[1] = stride == 1 ? hostCreateFullArray(2, dims, mxDOUBLE_CLASS, false) : nullptr;
     if (!plhs[1])
         plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);
-    receiveBufferRead();
+    receiveBufferRead(&session->receive);
     int rc = pvm_upkdouble(mxGetPr(plhs[1]), nitem, stride);
     if (rc < 0 && stride == 1)
         memset(mxGetPr(plhs[1]), 0, span * sizeof(double));
     setScalar(status, rc);
 }
 
-static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedType* type)
+static void numericUnpack(Session* session, mxArray* plhs[], const mxArray* prhs[], const PackedType* type)
 {
     mxArray* status = makeScalar(plhs, 0, 0);
     int nitem = argInt(prhs[0]);
@@ -210,7 +210,7 @@ static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedTy
     void* block = mxCalloc(span, type->size);
     if (!block)
         failCall(nullptr, "vexa_upkint: mxCalloc failed");
-    receiveBufferRead();
+    receiveBufferRead(&session->receive);
     setScalar(status, type->unpack(block, nitem, stride));
     double* column = mxGetPr(plhs[1]);
     if (type == &asInt)
@@ -222,8 +222,8 @@ static void numericUnpack(mxArray* plhs[], const mxArray* prhs[], const PackedTy
     mxFree(block);
 }
 
-VEXA_OP(vexa_upkint) { UNUSED_ARGS; numericUnpack(plhs, prhs, &asInt); }
-VEXA_OP(vexa_upkfloat) { UNUSED_ARGS; numericUnpack(plhs, prhs, &asFloat); }
+VEXA_OP(vexa_upkint) { UNUSED_ARGS; numericUnpack(session, plhs, prhs, &asInt); }
+VEXA_OP(vexa_upkfloat) { UNUSED_ARGS; numericUnpack(session, plhs, prhs, &asFloat); }
 
 VEXA_OP(vexa_pkstr)
 {
@@ -251,7 +251,7 @@ VEXA_OP(vexa_upkstr)
     char local[STRING_LIMIT + 1];
     char* text = local;
     int length = 0;
-    receiveBufferRead();
+    receiveBufferRead(&session->receive);
     int rc = pvm_upkint(&length, 1, 1);
     if (rc >= 0) {
         if (length <= 0 || length > receivedMessageBytes()) {

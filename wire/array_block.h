@@ -41,12 +41,13 @@ int pvmeupkfile(struct ReadAhead* ahead, mxArray** result, int64_t bytesLeft, in
 
 // One whole array into the active send buffer, one out of the receive buffer
 // (the result slot, null or an array before, gets an empty double when it
-// fails): 0 or a negative status.
+// fails): 0 or a negative status. `state` tells whether the receive buffer
+// is unread, and learns that it is read.
 int pvme_pkarray(const mxArray* array, const char* name);
-int pvme_upkarray(mxArray** result, char** name);
-int pvme_upkarrayName(char** name);
-int pvme_upkarray_rest(mxArray** result);
+int pvme_upkarray(ReceiveState* state, mxArray** result, char** name);
+int pvme_upkarrayName(ReceiveState* state, char** name);
+int pvme_upkarray_rest(ReceiveState* state, mxArray** result);
 // One whole array of the receive buffer as a node of `maker`, to be placed
 // in a container of the same maker: 0, or a negative status (and a null node).
-int pvme_upkarrayNode(const struct ArrayMaker* maker, void** node, char** name);
+int pvme_upkarrayNode(ReceiveState* state, const struct ArrayMaker* maker, void** node, char** name);
 

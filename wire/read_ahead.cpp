@@ -1,4 +1,5 @@
-// The read-ahead of the receive buffer: one block, owned here.
+// The read-ahead of the receive buffer: a block of the caller's, filled many
+// items at a time.
 #include "wire/read_ahead.h"
 #include "wire/message_size.h"
 #include "wire/send_buffer.h"
@@ -7,25 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-// Large enough for a thousand small cell elements a call; an item of half
-// of it or more goes straight from the library to where it belongs.
-enum { AHEAD_BYTES = 65536 };
-
-struct ReadAhead {
-    bool xdr;                // else the native layout
-    int64_t left;            // bytes of the message the library still holds
-    int64_t at, end;         // what of `data` is not yet served
-    const int64_t* certain;  // bytes sure to be read after the current item
-    unsigned moves;          // counts every time `data` is refilled or bypassed
-    char data[AHEAD_BYTES];
-};
-
-static ReadAhead theReadAhead;
-static bool inUse;
-static int unreadBufid;  // the receive buffer of which nothing was read, or 0
-
-void messageReceived(int bufid) { unreadBufid = bufid > 0 ? bufid : 0; }
-void receiveBufferRead(void) { unreadBufid = 0; }
+void messageReceived(ReceiveState* state, int bufid) { state->unreadBufid = bufid > 0 ? bufid : 0; }
+void receiveBufferRead(ReceiveState* state) { state->unreadBufid = 0; }
 
 static int libraryBytes(void* p, int n) { return pvm_upkbyte((char*)p, n, 1); }
 static int libraryShorts(void* p, int n) { return pvm_upkshort((short*)p, n, 1); }
@@ -68,24 +52,23 @@ static const ItemRow itemRows[] = {
     /* ITEM_DOUBLE */ { libraryDoubles, fromDoubleWords },
 };
 
-ReadAhead* startReadAhead(const int64_t* certain)
+ReadAhead* startReadAhead(ReceiveState* state, ReadAhead* room, const int64_t* certain)
 {
     int buf = pvm_getrbuf();
-    bool unread = buf > 0 && buf == unreadBufid;
-    unreadBufid = 0;
-    if (inUse || !unread)
+    bool unread = buf > 0 && buf == state->unreadBufid;
+    state->unreadBufid = 0;  // a second read-ahead of this message would miss what the first took
+    if (!unread)
         return nullptr;
     BufferLayout layout = bufferLayout(buf);
     if (layout != LAYOUT_XDR && layout != LAYOUT_NATIVE)
         return nullptr;
     bool xdr = layout == LAYOUT_XDR;
-    ReadAhead* a = &theReadAhead;
+    ReadAhead* a = room;
     a->xdr = xdr;
     a->left = receivedMessageBytes();
     a->at = a->end = 0;
     a->certain = certain;
     a->moves = 0;
-    inUse = true;
     return a;
 }
 
@@ -109,12 +92,6 @@ bool readAgain(ReadAhead* a, const unsigned char* bytes, size_t n)
         return false;
     a->at += (int64_t)n;
     return true;
-}
-
-void endReadAhead(ReadAhead* ahead)
-{
-    if (ahead)
-        inUse = false;
 }
 
 // Bytes straight from the library, in calls it takes (whole words in XDR,

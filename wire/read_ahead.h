@@ -11,22 +11,38 @@
 #include <cstddef>
 #include <cstdint>
 
-struct ReadAhead;
-
-// What is known of the receive buffer: the message received last is unread
-// until anything reads it or another buffer is made the receive buffer by
-// hand (that one may have been read, or packed here); either is told by
+// What is known of the receive buffer between calls, kept by the caller
+// (the gateway's session): the message received last is unread until
+// anything reads it or another buffer is made the receive buffer by hand
+// (that one may have been read, or packed here); either is told by
 // receiveBufferRead.
-void messageReceived(int bufid);
-void receiveBufferRead(void);
+struct ReceiveState {
+    int unreadBufid;  // the receive buffer of which nothing was read, or 0
+};
+void messageReceived(ReceiveState* state, int bufid);
+void receiveBufferRead(ReceiveState* state);
 
-// A read-ahead of the receive buffer, when it is unread (it is read from
-// then on): null when it was read, its message is in another encoding (each
-// item is then read by the library's own call) or one is in use. `certain`
-// is where the unpacker keeps how many bytes are sure to be read after the
-// item being read.
-ReadAhead* startReadAhead(const int64_t* certain);
-void endReadAhead(ReadAhead* ahead);
+// Large enough for a thousand small cell elements a call; an item of half
+// of it or more goes straight from the library to where it belongs.
+enum { AHEAD_BYTES = 65536 };
+
+// The read-ahead of one message, owned by the read that starts it (the
+// unpacker keeps it on its stack for one top-level array).
+struct ReadAhead {
+    bool xdr;                // else the native layout
+    int64_t left;            // bytes of the message the library still holds
+    int64_t at, end;         // what of `data` is not yet served
+    const int64_t* certain;  // bytes sure to be read after the current item
+    unsigned moves;          // counts every time `data` is refilled or bypassed
+    char data[AHEAD_BYTES];
+};
+
+// Starts `room` on the receive buffer when it is unread (it is read from
+// then on), and returns it; null when it was read or its message is in
+// another encoding (each item is then read by the library's own call).
+// `certain` is where the unpacker keeps how many bytes are sure to be read
+// after the item being read.
+ReadAhead* startReadAhead(ReceiveState* state, ReadAhead* room, const int64_t* certain);
 
 // `count` items of `type`, as the library's call for that type reads them:
 // 0, or the library's status. Where the message ends within them, the

@@ -684,15 +684,11 @@ static int intoResult(mxArray** result, const ArrayMaker* maker, void* node, int
 
 // A whole top-level block, name part first, as a node of `*maker`. From a
 // message of which nothing was read yet, items may be read many at a time.
-static int unpackWhole(const ArrayMaker** maker, void** node, char** name, bool nested)
+static int unpackWhole(ReceiveState* state, const ArrayMaker** maker, void** node, char** name, bool nested)
 {
     Reader r = startMessage();
-    r.ahead = startReadAhead(&r.promised);
-    // Given back on every path, an error of the host's included.
-    struct AheadOwner {
-        ReadAhead* ahead;
-        ~AheadOwner() { endReadAhead(ahead); }
-    } owner{ r.ahead };
+    ReadAhead room;  // this read's own: nothing of it outlives the call
+    r.ahead = startReadAhead(state, &room, &r.promised);
     int rc = pvmeupkmatHeadName(&r, name);
     if (rc != 0)
         mexPrintf("pvmeupkrecall(): pvmeupkmatHeadName() failed.\n");
@@ -704,23 +700,23 @@ static int unpackWhole(const ArrayMaker** maker, void** node, char** name, bool 
     return rc;
 }
 
-int pvme_upkarray(mxArray** result, char** name)
+int pvme_upkarray(ReceiveState* state, mxArray** result, char** name)
 {
     const ArrayMaker* maker = nullptr;
     void* node = nullptr;
-    int rc = unpackWhole(&maker, &node, name, false);
+    int rc = unpackWhole(state, &maker, &node, name, false);
     return intoResult(result, maker, node, rc);
 }
 
-int pvme_upkarrayNode(const ArrayMaker* maker, void** node, char** name)
+int pvme_upkarrayNode(ReceiveState* state, const ArrayMaker* maker, void** node, char** name)
 {
     *node = nullptr;
-    return unpackWhole(&maker, node, name, true);
+    return unpackWhole(state, &maker, node, name, true);
 }
 
-int pvme_upkarrayName(char** name)
+int pvme_upkarrayName(ReceiveState* state, char** name)
 {
-    receiveBufferRead();
+    receiveBufferRead(state);
     Reader r = startMessage();
     int rc = pvmeupkmatHeadName(&r, name);
     if (rc != 0)
@@ -728,9 +724,9 @@ int pvme_upkarrayName(char** name)
     return rc;
 }
 
-int pvme_upkarray_rest(mxArray** result)
+int pvme_upkarray_rest(ReceiveState* state, mxArray** result)
 {
-    receiveBufferRead();
+    receiveBufferRead(state);
     Reader r = startMessage();
     const ArrayMaker* maker = nullptr;
     void* node = nullptr;
