@@ -208,7 +208,7 @@ VEXA_OP(vexae_spawn)
     char* where = argString(prhs[3], nullptr, nullptr);
     int ntask = argInt(prhs[4]);
     if (ntask < 0)
-        failCall(nullptr, "vexae_spawn: ntask must not be negative\n");
+        failArgument(306, 6, "ntask", "0 or more");
     int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
     mxArray* s = makeScalar(plhs, 0, 0);
     // The library takes an empty name as no name at all and crashes on it.
@@ -221,30 +221,35 @@ VEXA_OP(vexae_spawn)
     int2mat(tids, ntask, &plhs[1]);
 }
 
+enum { MOST_HOSTS = 4096, MOST_PER_HOST = 4096 };
+
 // [status, tids] = vexa(2003, task, argv, hosts, counts): COUNTS(g) tasks on
 // the host named by row g of HOSTS, all hosts started at once (see
 // spawnOnHosts); STATUS a row, one entry per host, as 306 gives it.
 VEXA_OP(vexax_spawn_hosts)
 {
     UNUSED_ARGS;
-    const char* notTask = "vexax_spawn_hosts: task must be a single character string\n";
-    char* task = argString(prhs[0], notTask, notTask);
+    if (!mxIsChar(prhs[0]) || mxGetM(prhs[0]) > 1)
+        failArgument(2003, 2, "task", "a string of one row");
+    char* task = argString(prhs[0], nullptr, nullptr);
     char** argv = argArgv(prhs[1]);
-    if (!mxIsChar(prhs[2]))
-        failCall(nullptr, "vexax_spawn_hosts: hosts must be a character matrix, a name a row\n");
+    if (!mxIsChar(prhs[2]) || mxGetM(prhs[2]) > MOST_HOSTS)
+        failArgument(2003, 4, "hosts", "a character matrix of at most 4096 rows, a name a row");
     char** hosts = nullptr;
     uint64_t rowsRead = 0;
-    if (strmat2str(prhs[2], &hosts, &rowsRead) != 0 || rowsRead > 4096)
-        failCall(nullptr, "vexax_spawn_hosts: hosts could not be read\n");
+    if (strmat2str(prhs[2], &hosts, &rowsRead) != 0)
+        failArgument(2003, 4, "hosts", "a character matrix of at most 4096 rows, a name a row");
     int nhost = (int)rowsRead;
     int ncount = 0;
-    int* counts = argTidList(prhs[3], "vexax_spawn_hosts", &ncount);
+    int* counts = argTidList(prhs[3], 2003, 5, "counts", &ncount);
     if (ncount != nhost)
-        failCall(nullptr, "vexax_spawn_hosts: give one count for each host\n");
+        failArgument(2003, 5, "counts", "one count for each host");
     int total = 0;
     for (int g = 0; g < nhost; g++) {
-        if (counts[g] < 0 || counts[g] > 4096 || !hosts[g][0])
-            failCall(nullptr, "vexax_spawn_hosts: each host needs a name and a count from 0 to 4096\n");
+        if (!hosts[g][0])
+            failArgument(2003, 4, "hosts", "a name in every row");
+        if (counts[g] < 0 || counts[g] > MOST_PER_HOST)
+            failArgument(2003, 5, "counts", "whole numbers from 0 to 4096");
         total += counts[g];
     }
     int* tids = (int*)mxCalloc(total ? total : 1, sizeof(int));

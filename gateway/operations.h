@@ -44,7 +44,8 @@ struct CodeRow {
     int code;
     const char* name;
     OperationFn fn;
-    int inputs;  // inputs after the code that the operation reads
+    int inputs;        // inputs after the code that the operation reads
+    const char* args;  // their names, comma-separated: "tid, msgtag"
     int slots;   // output slots the operation fills
     // The slot (from 1) of the status for a code whose library call may
     // enrol this process; 0 for one that never does.

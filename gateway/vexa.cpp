@@ -11,6 +11,7 @@
 #include <pvm3.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 // Run as root without PVM_ALLOW_ROOT, the library ends the whole process the
@@ -58,6 +59,22 @@ VEXA_OP(vexax_recheck_files)
     hostRecheckFunctionFiles();
 }
 
+// The first input a call leaves out, named from its row: "vexa(800):
+// argument 3 (msgtag) must be given".
+[[noreturn]] static void failMissing(const CodeRow* row, int nrhs)
+{
+    const char* name = row->args;
+    for (int k = 1; k < nrhs; k++)  // the name of input nrhs after the code
+        name = strchr(name, ',') + 2;
+    const char* end = strchr(name, ',');
+    char what[64];
+    snprintf(what, sizeof what, "%.*s", end ? (int)(end - name) : (int)strlen(name), name);
+    char expected[96];
+    snprintf(expected, sizeof expected, "given: %s reads %d input%s after the code", row->name, row->inputs,
+             row->inputs == 1 ? "" : "s");
+    failArgument(row->code, nrhs + 1, what, expected);
+}
+
 // The module's one session, handed to every operation.
 static Session session;
 
@@ -67,20 +84,16 @@ static Session session;
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs < 1)
-        failCall(nullptr, "no operation code given: call vexa(code, ...).\n");
+        failArgument(NO_CODE, 1, "the operation code", "given: call vexa(code, ...); see help vexa");
     // A character's code would select an operation ('h' is 104, the halt).
     if (!mxIsNumeric(prhs[0]))
-        failCall(nullptr, "the operation code must be a number: call vexa(code, ...); see help vexa.\n");
+        failArgument(NO_CODE, 1, "the operation code", "a number: call vexa(code, ...); see help vexa");
     int code = scalarToInt(argDouble(prhs[0]));
     const CodeRow* row = findOperation(code);
     if (!row)
         failCall(nullptr, "Function not implemented on this platform or unknown operation code.\n");
-    if (nrhs - 1 < row->inputs) {
-        char msg[200];
-        snprintf(msg, sizeof msg, "operation %d (%s) reads %d input%s after the code, %d given.\n",
-                 row->code, row->name, row->inputs, row->inputs == 1 ? "" : "s", nrhs - 1);
-        failCall(nullptr, msg);
-    }
+    if (nrhs - 1 < row->inputs)
+        failMissing(row, nrhs);
 
     // Also when the operation raises an error or is interrupted.
     struct SocketsKept {

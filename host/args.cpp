@@ -74,19 +74,13 @@ char* argString(const mxArray* a, const char* rowsRefused, const char* notText)
     return buffer;
 }
 
-int* argTidList(const mxArray* a, const char* who, int* count)
+int* argTidList(const mxArray* a, int code, int argument, const char* what, int* count)
 {
-    if (!(mxIsNumeric(a) || mxIsLogical(a)) || mxIsSparse(a)) {
-        char msg[160];
-        snprintf(msg, sizeof msg, "%s: task-id list must be a full numeric array\n", who);
-        failCall(nullptr, msg);
-    }
+    if (!(mxIsNumeric(a) || mxIsLogical(a)) || mxIsSparse(a))
+        failArgument(code, argument, what, "a full numeric array");
     size_t n = mxGetNumberOfElements(a);
-    if (n > (size_t)INT_MAX) {
-        char msg[160];
-        snprintf(msg, sizeof msg, "%s: task-id list too long\n", who);
-        failCall(nullptr, msg);
-    }
+    if (n > (size_t)INT_MAX)
+        failArgument(code, argument, what, "a list of fewer than 2^31 elements");
     int* tids = (int*)mxCalloc(n ? n : 1, sizeof(int));
     for (size_t i = 0; i < n; i++)
         tids[i] = scalarToInt(elementAsDouble(a, i));
@@ -107,5 +101,16 @@ void failCall(const char* who, const char* what)
 void failCallWithId(const char* id, const char* what)
 {
     mexErrMsgIdAndTxt(id, "%s", what);
+    __builtin_unreachable();
+}
+
+void failArgument(int code, int argument, const char* what, const char* expected)
+{
+    char call[24];
+    if (code == NO_CODE)
+        snprintf(call, sizeof call, "vexa(...)");
+    else
+        snprintf(call, sizeof call, "vexa(%d)", code);
+    mexErrMsgIdAndTxt("vexa:badArgument", "%s: argument %d (%s) must be %s", call, argument, what, expected);
     __builtin_unreachable();
 }

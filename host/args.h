@@ -17,6 +17,13 @@ double elementAsDouble(const mxArray* a, size_t i);
 [[noreturn]] void failCall(const char* who, const char* what);
 // The same with an identifier, for an error the caller catches and reads.
 [[noreturn]] void failCallWithId(const char* id, const char* what);
+// The gateway's one form of argument error, where the system gives no text
+// of its own: "vexa(<code>): argument <n> (<what>) must be <expected>", with
+// the identifier vexa:badArgument. Arguments count as the caller writes
+// them, the code being argument 1; NO_CODE stands for a call whose code is
+// missing or unreadable ("vexa(...)").
+enum { NO_CODE = -1 };
+[[noreturn]] void failArgument(int code, int argument, const char* what, const char* expected);
 
 // Output slot k as a new 1-by-1 double holding value.
 mxArray* makeScalar(mxArray* plhs[], int k, double value);
@@ -29,6 +36,6 @@ void setScalar(mxArray* slot, double value);
 char* argString(const mxArray* a, const char* rowsRefused, const char* notText);
 
 // Element count of a task-id list (double or any numeric class) and its ids,
-// truncated, in an mxCalloc block. Ends the call with `who`'s message on a
-// non-numeric list.
-int* argTidList(const mxArray* a, const char* who, int* count);
+// truncated, in an mxCalloc block. A list that is not full numeric data, or
+// too long, ends the call with failArgument for that code and argument.
+int* argTidList(const mxArray* a, int code, int argument, const char* what, int* count);

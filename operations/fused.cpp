@@ -19,11 +19,12 @@ VEXA_OP(vexax_send_array)
 {
     (void)nlhs;
     int msgtag = argInt(prhs[1]);
-    const char* name = nrhs > 3 ? argString(prhs[3], "vexax_send_array(): the name must be one string\n",
-                                            "vexax_send_array(): the name must be text\n") : "";
+    if (nrhs > 3 && (!mxIsChar(prhs[3]) || mxGetM(prhs[3]) > 1))
+        failArgument(2000, 5, "name", "a string of one row");
+    const char* name = nrhs > 3 ? argString(prhs[3], nullptr, nullptr) : "";
     int encoding = nrhs > 4 ? argInt(prhs[4]) : PvmDataDefault;
     int ntask;
-    int* tids = argTidList(prhs[0], "vexax_send_array()", &ntask);
+    int* tids = argTidList(prhs[0], 2000, 2, "tid", &ntask);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, sendArray(tids, ntask, msgtag, prhs[2], name, encoding));
 }
@@ -112,7 +113,7 @@ VEXA_OP(vexax_recv_arrays)
     int msgtag = argInt(prhs[1]);
     int most = argInt(prhs[2]);
     if (most < 1)
-        failCall("vexax_recv_arrays", "the most messages to take must be 1 or more\n");
+        failArgument(2002, 4, "most", "1 or more");
     struct timeval limit;
     int buf = receiveMessage(session, tid, msgtag, waitLimit(nrhs, prhs, 3, &limit));
     int status = buf == 0 ? NO_MESSAGE_IN_TIME : buf < 0 ? buf : 0;

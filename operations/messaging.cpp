@@ -66,7 +66,7 @@ VEXA_OP(vexa_mcast)
 {
     UNUSED_ARGS;
     int ntask;
-    int* tids = argTidList(prhs[0], "vexa_mcast()", &ntask);
+    int* tids = argTidList(prhs[0], 806, 2, "tids", &ntask);
     int msgtag = argInt(prhs[1]);
     mxArray* s = makeScalar(plhs, 0, 0);
     int rc = handOverStaged(pvm_getsbuf());

@@ -27,7 +27,7 @@ VEXA_OP(vexa_spawn)
     int ntask = argInt(prhs[4]);
     // The count sizes both the id array and slot 2, so it cannot be negative.
     if (ntask < 0)
-        failCall("vexa_spawn", "ntask must not be negative.\n");
+        failArgument(300, 6, "ntask", "0 or more");
     int* tids = (int*)mxCalloc(ntask ? ntask : 1, sizeof(int));
     mxArray* s = makeScalar(plhs, 0, 0);
     // The library takes an empty name as no name at all and crashes on it.
@@ -80,11 +80,11 @@ VEXA_OP(vexa_notify)
     int msgtag = argInt(prhs[1]);
     int count = argInt(prhs[2]);
     int listed;
-    int* tids = argTidList(prhs[3], "vexa_notify()", &listed);
+    int* tids = argTidList(prhs[3], 501, 5, "tids", &listed);
     int kind = what & ~PvmNotifyCancel;
     bool readsList = kind == PvmTaskExit || kind == PvmHostDelete;
     if (readsList && count > listed)
-        failCall("vexa_notify", "count exceeds the number of task ids given\n");
+        failArgument(501, 4, "count", "at most the number of task ids given");
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_notify(what, msgtag, count, tids));
     mxFree(tids);

@@ -22,6 +22,7 @@ enum { STRING_LIMIT = 8192 };
 // One row per packed type: the name used in messages, the element size and the
 // library's pack and unpack calls.
 struct PackedType {
+    int packCode;           // 700
     const char* name;       // "vexa_pkdouble"
     const char* unpackName; // prefix of the unpack refusals
     mxClassID ownClasses[2];  // classes whose data already is the packed type
@@ -34,12 +35,12 @@ static int upkDouble(void* p, int n, int s) { return pvm_upkdouble((double*)p, n
 static int upkInt(void* p, int n, int s) { return pvm_upkint((int*)p, n, s); }
 static int upkFloat(void* p, int n, int s) { return pvm_upkfloat((float*)p, n, s); }
 
-static const PackedType asDouble = { "vexa_pkdouble", "vexa_upkdouble", { mxDOUBLE_CLASS, mxDOUBLE_CLASS },
+static const PackedType asDouble = { 700, "vexa_pkdouble", "vexa_upkdouble", { mxDOUBLE_CLASS, mxDOUBLE_CLASS },
                                      sizeof(double), ITEM_DOUBLE, upkDouble };
-static const PackedType asInt = { "vexa_pkint", "vexa_upkint", { mxINT32_CLASS, mxUINT32_CLASS },
+static const PackedType asInt = { 702, "vexa_pkint", "vexa_upkint", { mxINT32_CLASS, mxUINT32_CLASS },
                                   sizeof(int), ITEM_INT, upkInt };
 // The float unpack refusals carry the int texts.
-static const PackedType asFloat = { "vexa_pkfloat", "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
+static const PackedType asFloat = { 710, "vexa_pkfloat", "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
                                     sizeof(float), ITEM_FLOAT, upkFloat };
 
 // A double beyond a float's range becomes the infinity of its sign (the
@@ -125,14 +126,10 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
         failCall(nullptr, msg);
     }
     // Sparse storage holds only the nonzeros: the element count would overstate it.
-    if (mxIsSparse(a)) {
-        snprintf(msg, sizeof msg, "%s: sparse input array not supported, use full()\n", type->name);
-        failCall(nullptr, msg);
-    }
-    if (n > (size_t)INT_MAX) {
-        snprintf(msg, sizeof msg, "%s: input array has 2^31 elements or more\n", type->name);
-        failCall(nullptr, msg);
-    }
+    if (mxIsSparse(a))
+        failArgument(type->packCode, 2, "values", "a full array, not sparse: use full()");
+    if (n > (size_t)INT_MAX)
+        failArgument(type->packCode, 2, "values", "an array of fewer than 2^31 elements");
 
     bool ownData = classId == type->ownClasses[0] || classId == type->ownClasses[1];
     void* temp = nullptr;

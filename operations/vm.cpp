@@ -110,8 +110,9 @@ VEXA_OP(vexa_tasks)
 VEXA_OP(vexa_perror)
 {
     UNUSED_ARGS;
-    const char* refused = "vexa_perror(): mxGetString() failed";
-    char* text = argString(prhs[0], refused, refused);
+    if (mxIsChar(prhs[0]) && mxGetM(prhs[0]) > 1)
+        failArgument(407, 2, "text", "a string of one row");
+    char* text = argString(prhs[0], nullptr, "vexa_perror(): mxGetString() failed");
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_perror(text));
 }
@@ -119,8 +120,9 @@ VEXA_OP(vexa_perror)
 VEXA_OP(vexa_archcode)
 {
     UNUSED_ARGS;
-    const char* refused = "vexa_archcode(): mxGetString() failed";
-    char* arch = argString(prhs[0], refused, refused);
+    if (mxIsChar(prhs[0]) && mxGetM(prhs[0]) > 1)
+        failArgument(408, 2, "arch", "a string of one row");
+    char* arch = argString(prhs[0], nullptr, "vexa_archcode(): mxGetString() failed");
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvm_archcode(arch));
 }

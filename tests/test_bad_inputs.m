@@ -75,6 +75,49 @@ check(tried == survived, 'one bad input around a valid call: a status or a clear
 check(s == -2, '300 with an empty task name is refused before the library sees it');
 [s, tids] = vexa(306, '', '', 0, '', 1);
 check(s == -2 && numel(tids) == 1, '306 with an empty task name is refused before the library sees it');
+% Argument errors where the system has no text of its own take one form,
+% "vexa(<code>): argument <n> (<what>) must be <expected>" (the code being
+% argument 1), with the identifier vexa:badArgument; each is raised before
+% anything is sent or spawned, and the interpreter goes on.
+[~, tasks_before] = vexa(405, 0);
+given = @(op, n) sprintf('given: %s reads %d input%s after the code', op, n, {'s', ''}{(n == 1) + 1});
+bad_calls = {
+  300,  {'/bin/true', '', 0, '', -1},        6, 'ntask',   '0 or more';
+  306,  {'/bin/true', '', 0, '', -1},        6, 'ntask',   '0 or more';
+  407,  {['ab'; 'cd']},                      2, 'text',    'a string of one row';
+  408,  {['ab'; 'cd']},                      2, 'arch',    'a string of one row';
+  501,  {1, 99, 3, me},                      4, 'count',   'at most the number of task ids given';
+  501,  {1, 99, 1, {me}},                    5, 'tids',    'a full numeric array';
+  700,  {sparse([1 2]), 2, 1},               2, 'values',  'a full array, not sparse: use full()';
+  702,  {sparse([1 2]), 2, 1},               2, 'values',  'a full array, not sparse: use full()';
+  710,  {sparse([1 2]), 2, 1},               2, 'values',  'a full array, not sparse: use full()';
+  806,  {'abc', 77},                         2, 'tids',    'a full numeric array';
+  806,  {sparse(me), 77},                    2, 'tids',    'a full numeric array';
+  2000, {{me}, 77, 1},                       2, 'tid',     'a full numeric array';
+  2000, {me, 77, 1, ['ab'; 'cd']},           5, 'name',    'a string of one row';
+  2000, {me, 77, 1, 5},                      5, 'name',    'a string of one row';
+  2002, {me, 77, 0, 0},                      4, 'most',    '1 or more';
+  2003, {char('a', 'b'), '', 'h', 1},        2, 'task',    'a string of one row';
+  2003, {'/bin/true', '', 7, 1},             4, 'hosts',   'a character matrix of at most 4096 rows, a name a row';
+  2003, {'/bin/true', '', ' ', 1},           4, 'hosts',   'a name in every row';
+  2003, {'/bin/true', '', char('h1', 'h2'), 1}, 5, 'counts', 'one count for each host';
+  2003, {'/bin/true', '', 'h', -1},          5, 'counts',  'whole numbers from 0 to 4096';
+  2003, {'/bin/true', '', 'h', {1}},         5, 'counts',  'a full numeric array';
+  800,  {me},                                3, 'msgtag',  given('vexa_send', 2);
+  809,  {me, 77, 0},                         5, 'microseconds', given('vexa_trecv', 4);
+  2009, {me},                                3, 'address', given('vexax_borrow', 4);
+  304,  {},                                  2, 'tid',     given('vexa_kill', 1);
+};
+for k = 1:rows(bad_calls)
+  [code, args, n, what, expected] = bad_calls{k, :};
+  [msg, id] = error_of(@() vexa(code, args{:}));
+  want = sprintf('vexa: vexa(%d): argument %d (%s) must be %s', code, n, what, expected);
+  if n - 1 <= numel(args), bad = sprintf('a %s %s', mat2str(size(args{n - 1})), class(args{n - 1})); else, bad = 'nothing'; end
+  check(strcmp(msg, want) && strcmp(id, 'vexa:badArgument') && vexa(400) == me, ...
+        sprintf('%d given %s as argument %d: "%s", and the interpreter goes on', code, bad, n, want(7:end)));
+end
+[~, tasks_after] = vexa(405, 0);
+check(tasks_after == tasks_before && vexa(808, me, 77) == 0, 'the refused calls spawned nothing and sent nothing');
 vexa(903, 'vexa_sweep', 0, 0);
 [~, nhost] = vexa(404);
 check(nhost == 1, 'the virtual machine is still there');

@@ -5,21 +5,26 @@ for code = {0, -1, -0.5, NaN, Inf, -Inf, 1e10, 103, 108, 109, 802, 805, 1301}
 end
 % A character's code is a number too ('h' is 104, the halt): text and other
 % non-numeric codes are refused before anything runs.
-not_a_number = 'vexa: the operation code must be a number: call vexa(code, ...); see help vexa.';
+not_a_number = 'vexa: vexa(...): argument 1 (the operation code) must be a number: call vexa(code, ...); see help vexa';
 for code = {'help', 'h', 'x', {104}, struct('c', 104), true}
   check(strcmp(error_of(@() vexa(code{1})), not_a_number), sprintf('code of class %s is refused', class(code{1})));
 end
-check(~isempty(strfind(error_of(@() vexa()), 'no operation code')), 'no input at all is refused clearly');
+check(strcmp(error_of(@() vexa()), 'vexa: vexa(...): argument 1 (the operation code) must be given: call vexa(code, ...); see help vexa'), ...
+      'no input at all is refused clearly');
 check(strcmp(vexa(410.9), vexa(410)), '410.9 selects 410');
 check(ischar(vexa(int32(410))), 'an integer-class code works');
 
-% Too few inputs: one error naming the code and the count, for every row.
-msg = error_of(@() vexa(800, 1));
-check(strcmp(msg, 'vexa: operation 800 (vexa_send) reads 2 inputs after the code, 1 given.'), '800 with one input');
+% Too few inputs: one error naming the code and the first input left out, for
+% every row (test_bad_inputs has the table of the operations' own).
+[msg, id] = error_of(@() vexa(800, 1));
+check(strcmp(msg, 'vexa: vexa(800): argument 3 (msgtag) must be given: vexa_send reads 2 inputs after the code') ...
+      && strcmp(id, 'vexa:badArgument'), '800 with one input');
 msg = error_of(@() vexa(501, 1, 2, 3));
-check(~isempty(strfind(msg, 'operation 501')) && ~isempty(strfind(msg, 'reads 4 inputs')), '501 with three inputs');
+check(strcmp(msg, 'vexa: vexa(501): argument 5 (tids) must be given: vexa_notify reads 4 inputs after the code'), ...
+      '501 with three inputs');
 msg = error_of(@() vexa(112));
-check(~isempty(strfind(msg, 'reads 1 input after the code, 0 given')), '112 with none');
+check(strcmp(msg, 'vexa: vexa(112): argument 2 (context) must be given: vexa_setcontext reads 1 input after the code'), ...
+      '112 with none');
 
 % Outputs: asking for fewer than an operation fills is safe; asking for more gives empties.
 [s, a, b, c, d, e, f, g, h] = vexa(1303);

@@ -27,7 +27,7 @@ out = evalc('[n, tids] = vexa(306, octave, '''', 0, '''', 0);');
 check(n == -100 && isequal(size(tids), [0 1]), '306 with ntask 0 gives -100 and a 0-by-1 column');
 check(strcmp(error_of(@() vexa(306, char('a', 'b'), '', 0, '', 1)), 'vexa: vexae_spawn: task must be a single character string'), '306 with a two-row task');
 check(strcmp(error_of(@() vexa(306, 7, '', 0, '', 1)), 'vexa: vexae_spawn: task must be a single character string'), '306 with a numeric task');
-check(~isempty(strfind(error_of(@() vexa(306, octave, '', 0, '', -2)), 'must not be negative')), '306 with a negative ntask');
+check(~isempty(strfind(error_of(@() vexa(306, octave, '', 0, '', -2)), 'argument 6 (ntask) must be 0 or more')), '306 with a negative ntask');
 
 % Each started task counts once: a worker's child that joins must not stand
 % in for its sibling that joins later (306 returned with the sibling at -25).
@@ -82,7 +82,7 @@ bad_calls = {
   'hosts that are not text', @() vexa(2003, octave, '', 7, 1), 'character matrix';
   'a count missing', @() vexa(2003, octave, '', char(here, here), 1), 'one count for each host';
   'a negative count', @() vexa(2003, octave, '', here, -1), 'from 0 to 4096';
-  'a two-row task', @() vexa(2003, char('a', 'b'), '', here, 1), 'single character string';
+  'a two-row task', @() vexa(2003, char('a', 'b'), '', here, 1), 'a string of one row';
 };
 for k = 1:rows(bad_calls)
   check(~isempty(strfind(error_of(bad_calls{k, 2}), bad_calls{k, 3})), ['2003 refuses ' bad_calls{k, 1}]);

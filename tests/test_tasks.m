@@ -150,13 +150,13 @@ check(vexa(500, w(1), 9) == 0, '500 sends SIGKILL');
 buf = vexa(809, -1, 78, 20, 0);
 [s, who] = vexa(705, 1, 1);
 check(buf > 0 && who == w(1), '500 ended the task and 501 (truncated id) told us');
-check(~isempty(strfind(error_of(@() vexa(501, 1, 79, 3, w(2))), 'count exceeds')), '501 with count beyond the list is refused');
+check(~isempty(strfind(error_of(@() vexa(501, 1, 79, 3, w(2))), 'argument 4 (count)')), '501 with count beyond the list is refused');
 check(~isempty(strfind(error_of(@() vexa(501, 1, 79, 1, {w(2)})), 'full numeric')), '501 with a cell list is refused');
 check(vexa(501, 1, 80, 1, int32(w(2))) == 0, '501 with an int32 list works');
 stop_workers(w(2));
 check(vexa(809, -1, 80, 20, 0) > 0, 'the int32-listed task reported its exit');
 
 % Negative ntask is refused before anything is allocated; a library failure is a status.
-check(~isempty(strfind(error_of(@() vexa(300, octave, '', 0, '', -1)), 'must not be negative')), '300 with ntask -1');
+check(~isempty(strfind(error_of(@() vexa(300, octave, '', 0, '', -1)), 'argument 6 (ntask) must be 0 or more')), '300 with ntask -1');
 check(vexa(305) == 0, '305 leaves');
 done_testing();

@@ -69,7 +69,7 @@ for code = [700 702 710]
   check(s == -2 && ~isempty(strfind(out, 'not enough data values')), sprintf('%d: the count test comes before the class test', code));
   check(strcmp(error_of(@() vexa(code, 'abc', 3, 1)), sprintf('vexa: %s: non numeric input array', name)), sprintf('%d with char', code));
   check(strcmp(error_of(@() vexa(code, true(1, 3), 3, 1)), sprintf('vexa: %s: non numeric input array', name)), sprintf('%d with logical', code));
-  check(~isempty(strfind(error_of(@() vexa(code, sparse([1 2 3]), 3, 1)), 'sparse')), sprintf('%d refuses sparse', code));
+  check(strcmp(error_of(@() vexa(code, sparse([1 2 3]), 3, 1)), sprintf('vexa: vexa(%d): argument 2 (values) must be a full array, not sparse: use full()', code)), sprintf('%d refuses sparse', code));
   out = evalc('s = vexa(code, 1:5, 2, -2);');
   check(s == -2 && ~isempty(out), sprintf('%d refuses a negative stride', code));
   vexa(600, 0);

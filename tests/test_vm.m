@@ -49,7 +49,7 @@ check(n >= 1 && numel(fds) == n && size(fds, 2) == 1, '409 gives the descriptor 
 % Single-string checks.
 check(strcmp(error_of(@() vexa(403, ['ab'; 'cd'])), 'vexa: vexa_mstat():single string input expected'), '403 with two rows');
 check(strcmp(error_of(@() vexa(403, 5)), 'vexa: vexa_mstat():single string input expected'), '403 with a number');
-check(strcmp(error_of(@() vexa(407, ['ab'; 'cd'])), 'vexa: vexa_perror(): mxGetString() failed'), '407 with two rows');
+check(strcmp(error_of(@() vexa(407, ['ab'; 'cd'])), 'vexa: vexa(407): argument 2 (text) must be a string of one row'), '407 with two rows');
 check(vexa(403, 'no-such-host-here') < 0, '403 on an unknown host is negative, no error');
 
 % 101 and 102: the names reach the library without trailing blanks.
