@@ -8,7 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
-static const char WHO[] = "vexax_private_path";
+enum { CODE = 2014 };
 
 // A plain file name: letters, digits and _ . + -, not beginning with a dot.
 static bool plainName(const char* s)
@@ -32,23 +32,28 @@ static bool plainName(const char* s)
 VEXA_OP(vexax_private_path)
 {
     (void)nlhs;
-    const char* notText = "vexax_private_path(): the kind (\"folder\", \"file\" or \"named\") and the name are strings";
-    char* kind = argString(prhs[0], notText, notText);
-    char* name = argString(prhs[1], notText, notText);
-    bool folder = strcmp(kind, "folder") == 0, named = strcmp(kind, "named") == 0;
-    if (!folder && !named && strcmp(kind, "file") != 0)
-        failCall(WHO, "the kind is \"folder\", \"file\" or \"named\"");
+    const char* kinds = "\"folder\", \"file\" or \"named\"";
+    bool kindText = mxIsChar(prhs[0]) && mxGetM(prhs[0]) <= 1;
+    char* kind = kindText ? argString(prhs[0], nullptr, nullptr) : nullptr;
+    bool folder = kind && strcmp(kind, "folder") == 0, named = kind && strcmp(kind, "named") == 0;
+    if (!folder && !named && !(kind && strcmp(kind, "file") == 0))
+        failArgument(CODE, 2, "kind", kinds);
+    const char* plain = "a plain file name (letters, digits and _ . + -, no dot first)";
+    if (!mxIsChar(prhs[1]) || mxGetM(prhs[1]) > 1)
+        failArgument(CODE, 3, "name", plain);
+    char* name = argString(prhs[1], nullptr, nullptr);
     if (!plainName(name))
-        failCall(WHO, "the name is a plain file name (letters, digits and _ . + -, no dot first)");
-    const char* badFolder = "vexax_private_path(): the folder is a string";
-    char* dir = nrhs > 2 ? argString(prhs[2], badFolder, badFolder) : nullptr;
+        failArgument(CODE, 3, "name", plain);
+    if (nrhs > 2 && (!mxIsChar(prhs[2]) || mxGetM(prhs[2]) > 1))
+        failArgument(CODE, 4, "folder", "a string of one row");
+    char* dir = nrhs > 2 ? argString(prhs[2], nullptr, nullptr) : nullptr;
     if (!dir || !*dir)
         dir = (char*)privateTempFolder();
     const void* data = nullptr;
     size_t length = 0;
     if (nrhs > 3 && !folder) {
         if (!(mxIsUint8(prhs[3]) || mxIsChar(prhs[3])) || mxIsComplex(prhs[3]))
-            failCall(WHO, "the data are a uint8 or char array");
+            failArgument(CODE, 5, "data", "a uint8 or char array");
         length = mxGetNumberOfElements(prhs[3]);
         data = mxGetData(prhs[3]);
     }
@@ -56,7 +61,7 @@ VEXA_OP(vexax_private_path)
     if (nrhs > 4) {
         int m = argInt(prhs[4]);
         if (m < 0 || m > 0777)
-            failCall(WHO, "the mode is a file mode, 0 to 511 (octal 777; the owner bits are kept)");
+            failArgument(CODE, 6, "mode", "a file mode from 0 to 511 (octal 777; the owner bits are kept)");
         mode = (mode_t)m;
     }
     char path[PRIVATE_PATH], why[600] = "";

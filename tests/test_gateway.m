@@ -93,8 +93,9 @@ k = 0;
 for bad = {{'dir', 'x'}, {'file', 'a/b'}, {'file', '..'}, {'file', '.hidden'}, {'file', ''}, {'file', 'x', 3}, ...
            {'file', 'x', '', {1}}, {'file', 'x', '', 'y', 1000}, {'file', 'x', '', 'y', -1}, {1, 'x'}}
   k += 1;
-  check(~isempty(strfind(error_of(@() vexa(2014, bad{1}{:})), 'vexax_private_path(): ')), ...
-        sprintf('2014 refuses bad input %d', k));
+  [msg, id] = error_of(@() vexa(2014, bad{1}{:}));
+  check(~isempty(regexp(msg, '^vexa: vexa\(2014\): argument [2-6] \((kind|name|folder|data|mode)\) must be ', 'once')) ...
+        && strcmp(id, 'vexa:badArgument'), sprintf('2014 refuses bad input %d: %s', k, msg));
 end
 confirm_recursive_rmdir(false, 'local');
 cellfun(@(p) rmdir(p, 's'), {d1, d2, shared});
