@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs one Octave test script against the built modules, in a virtual machine
 # of its own: a private PVM_VMID and temporary directory, and (with --daemon)
-# a pvmd started for it. Everything started under that VMID is ended afterwards.
+# a pvmd started for it. Everything the run started is ended afterwards, by
+# the pids it knows: never a process for the PVM_VMID or name it carries.
 # usage: run_test.sh [--daemon] BUILD_DIR SCRIPT.m
 set -u
 daemon=0
@@ -21,42 +22,54 @@ export VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir" VEXA_BUILD_DIR="
 export VEXA_OCTAVE="${VEXA_OCTAVE:-$(command -v octave-cli)}"
 uid=$(id -u)
 
-# Every process carrying this run's PVM_VMID: the daemon, its tasks, child Octaves.
-run_pids() {
-    local p
-    for p in /proc/[0-9]*; do
-        [ "${p#/proc/}" = "$$" ] && continue
-        if { tr '\0' '\n' < "$p/environ"; } 2>/dev/null | grep -qx "PVM_VMID=$PVM_VMID"; then
-            echo "${p#/proc/}"
-        fi
+. "$tests_dir/own_processes.sh"
+seen=$(mktemp "/tmp/vexa_${name}_pids.XXXXXX")   # "PID:START" of the run's processes
+daemon_pid=""
+
+# The run's processes: this script's descendants (the Octave, its child
+# Octaves, the daemon started here and its tasks) and the daemon the run's
+# address file names (a daemon the script under test started is detached).
+run_roots() {
+    echo $$ $daemon_pid $(own_daemon "/tmp/pvmd.$uid.$PVM_VMID" $$)
+}
+
+# A task that a test kills leaves the sockets of its direct routes,
+# /tmp/pvmtmp<pid>.<n>, and a killed daemon its /tmp/pvmtmp<pid>.0: to know
+# afterwards which of those pids were the run's, the run's processes are
+# noted as they come.
+note_processes() {
+    trap - EXIT      # a job of this shell would run its clean-up when it ends
+    while :; do
+        own_tree $(run_roots) >> "$seen"
+        sleep 0.5
     done
 }
 
 cleanup() {
-    local pids p sockets=""
-    pids=$(run_pids)
-    # A daemon killed here cannot remove its socket, /tmp/pvmtmp<pid>.0.
-    for p in $pids; do
-        [ "$(cat /proc/$p/comm 2>/dev/null)" = pvmd ] && sockets="$sockets $(printf '/tmp/pvmtmp%06d.0' "$p")"
-    done
-    [ -n "$pids" ] && kill -TERM $pids 2>/dev/null && sleep 0.3
-    pids=$(run_pids)
-    [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
-    rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID" $sockets
-    # A task killed during the run (a test's killed worker) cannot remove the
-    # sockets of its direct routes, /tmp/pvmtmp<pid>.<n>: those made since the
-    # run began whose process is gone go here.
-    local f q
-    for f in $(find /tmp -maxdepth 1 -name 'pvmtmp*' -newer "$mark" 2>/dev/null); do
+    [ -n "${noter:-}" ] && kill "$noter" 2>/dev/null && wait "$noter" 2>/dev/null
+    local roots
+    roots=$(run_roots)
+    own_tree $roots >> "$seen"
+    own_end $roots
+    rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID"
+    # Those made since the run began by a process of the run that is gone go
+    # here; no other (a pid that runs again may be another's by now).
+    local -A was=()
+    local entry f q
+    while read -r entry; do was[${entry%:*}]=1; done < "$seen"
+    for f in $(find /tmp -maxdepth 1 -name 'pvmtmp*' -user "$uid" -newer "$mark" 2>/dev/null); do
         q=${f#/tmp/pvmtmp}; q=$((10#${q%%.*}))
-        [ -d "/proc/$q" ] || rm -f "$f"
+        [ -n "${was[$q]:-}" ] || continue
+        own_stat "$q" && [ "$own_state" != Z ] && continue
+        rm -f "$f"
     done
-    rm -rf "$work" "$log" "$mark"
+    rm -rf "$work" "$log" "$mark" "$seen"
 }
 trap cleanup EXIT
 
 if [ $daemon = 1 ]; then
     "$PVM_ROOT/lib/pvmd" </dev/null >"$work/pvmd.out" 2>&1 &
+    daemon_pid=$!
     for _ in $(seq 100); do
         [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break
         sleep 0.1
@@ -65,6 +78,9 @@ if [ $daemon = 1 ]; then
         echo "could not start pvmd"; cat "$work/pvmd.out"; exit 1
     fi
 fi
+
+note_processes </dev/null >/dev/null 2>&1 &
+noter=$!
 
 cd "$work"
 timeout -k 10 "${VEXA_TEST_TIMEOUT:-600}" "$VEXA_OCTAVE" --norc --no-window-system -q \

@@ -1,0 +1,79 @@
+#!/bin/bash
+# The repository's scripts end what they started and nothing else: a
+# process of the user's that carries the same PVM_VMID, a reader of their
+# output, a daemon of the user's own virtual machine all live on.
+#   check_scripts.sh BUILD_DIR
+set -u
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd); root=$(dirname "$here")
+export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
+[ "$(id -u)" = 0 ] && export PVM_ALLOW_ROOT=1
+uid=$(id -u)
+passed=0 failed=0
+check() {
+    if [ "$1" = 0 ]; then echo "ok $2"; passed=$((passed + 1)); else echo "FAIL $2"; failed=$((failed + 1)); fi
+}
+# Running, not a zombie (an orphan's zombie may wait long for its reaper).
+alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && [ "$(set -- ${s##*) }; echo "$1")" != Z ]; }
+dir=$(mktemp -d /tmp/vexa_check_scripts.XXXXXX)
+mine=""        # pids this test started and ends itself
+cleanup() {
+    [ -n "$mine" ] && kill -KILL $mine 2>/dev/null
+    rm -f "/tmp/pvmd.$uid.$vmid" "/tmp/pvml.$uid.$vmid" "$dir"/*
+    rmdir "$dir"
+}
+trap cleanup EXIT
+
+# The user's own session: a virtual machine of theirs under the PVM_VMID
+# they exported, and an unrelated process carrying the same value.
+vmid="vexa_user_$$_$RANDOM"
+export PVM_VMID=$vmid
+(cd "$dir" && exec sleep 600) & sleeper=$!
+"$PVM_ROOT/lib/pvmd" </dev/null >/dev/null 2>&1 & daemon=$!
+mine="$sleeper $daemon"
+for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$vmid" ] && break; sleep 0.1; done
+check "$([ -s "/tmp/pvmd.$uid.$vmid" ]; echo $?)" "the user's daemon runs under the exported PVM_VMID"
+
+# ./run main: the example on a virtual machine of its own, read through a pipe.
+VEXA_BUILD="$build" "$root/run" main 2, 4 2>"$dir/err" | cat > "$dir/log"
+status=("${PIPESTATUS[@]}")
+check "${status[0]}" "./run main succeeds (status ${status[0]})"
+check "${status[1]}" "the reader of its output ends normally (status ${status[1]})"
+check "$(tail -1 "$dir/log" | grep -qx 'halted the virtual machine'; echo $?)" "the output is whole, its last line there"
+check "$(alive "$sleeper"; echo $?)" "an unrelated process with the same PVM_VMID lives on"
+check "$(alive "$daemon" && [ -s "/tmp/pvmd.$uid.$vmid" ]; echo $?)" "the user's daemon was neither joined nor halted"
+
+# tests/run_test.sh: a script that starts a daemon and a task and leaves
+# them running, and a process outside the run's tree that carries the run's
+# PVM_VMID. The run ends its daemon and task, by the pids it knows, and
+# leaves the other one alone.
+cat > "$dir/leaves_running.m" <<'M'
+vexa_start();
+[n, tid] = vexa(300, '/bin/sleep', '600', 0, '', 1);
+out = getenv('VEXA_CHECK_OUT');
+system(sprintf('setsid -f sh -c ''echo $$ > %s.outsider; exec sleep 600'' </dev/null >/dev/null 2>&1', out));
+fid = fopen(out, 'w');
+fprintf(fid, '%s %d\n', getenv('PVM_VMID'), n);
+fclose(fid);
+delete([getenv('TEMP') '/pvmedefconf.*']);
+printf('1 passed, 0 failed\n');
+M
+VEXA_CHECK_OUT="$dir/out" "$here/run_test.sh" "$build" "$dir/leaves_running.m" > "$dir/test.log" 2>&1
+check "$?" "run_test.sh runs the script"
+read -r run_vmid tasks < "$dir/out"
+read -r outsider < "$dir/out.outsider"
+[ -n "${outsider:-}" ] && mine="$mine $outsider"
+left=""
+for p in /proc/[0-9]*; do
+    # The daemon and the spawned sleep of that run, if anything is left of them.
+    case "$({ tr '\0' ' ' < "$p/cmdline"; } 2>/dev/null)" in
+        *pvmd*|"/bin/sleep 600 ") grep -qz "^PVM_VMID=$run_vmid\$" "$p/environ" 2>/dev/null \
+            && [ "${p#/proc/}" != "$outsider" ] && left="$left ${p#/proc/}" ;;
+    esac
+done
+check "$([ "$tasks" = 1 ] && [ -z "$left" ]; echo $?)" "the run's daemon and task are ended ($tasks spawned, left:${left:- none})"
+check "$([ ! -e "/tmp/pvmd.$uid.$run_vmid" ] && [ ! -e "/tmp/pvml.$uid.$run_vmid" ]; echo $?)" "the run's daemon files are removed"
+check "$(alive "$outsider"; echo $?)" "a process outside the run carrying its PVM_VMID lives on"
+
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]
