@@ -5,6 +5,7 @@
 #include "host/args.h"
 #include "host/exit_hooks.h"
 #include "host/host.h"
+#include "host/host_lines.h"
 #include "host/operation.h"
 #include "host/strmat.h"
 #include "wire/library_reports.h"
@@ -307,6 +308,7 @@ int pvme_start_pvmd(int count, char** args, int block)
         mexPrintf("pvme_start_pvmd(): damon startup failed\n");
         return GATEWAY_FAILED;
     }
+    requireSafeHostLines(105, args, count);
     return startFromCopy(count, args, nullptr, 0, block);
 }
 
@@ -403,6 +405,7 @@ VEXA_OP(vexae_default_config)
     uint64_t count;
     if (strmat2str(prhs[0], &lines, &count) != 0)
         failCall("vexae_default_config", "strmat2str() failed.\n");
+    requireSafeHostLines(106, lines, (int)count);
     mxArray* s = makeScalar(plhs, 0, 0);
     setScalar(s, pvme_default_config((int)count, lines));
 }

@@ -85,6 +85,13 @@ function tid = vexa_start (varargin)
     self = {getenv("SLURMD_NODENAME"), gethostname(), strtok(gethostname(), ".")};
     hosts = job.hosts(! ismember (job.hosts, self));
   endif
+  ## Before any host reaches a remote shell's command line or the host file.
+  bad = find (! vexa_host_safe (hosts), 1);
+  if (! isempty (bad))
+    error ("vexa:badArgument", ["vexa_start: host \"%s\" cannot be passed safely to a remote shell: ", ...
+                                "give a host name of letters, digits, \".\", \"-\" and \"_\" (optionally user@ before it), ", ...
+                                "and host-file options of the same characters"], undo_string_escapes (hosts{bad}));
+  endif
   if (! isempty (opts.WorkersPerHost))
     vexa_workers_plan ("set", {}, zeros (1, 0), opts.WorkersPerHost);
   elseif (job.inside)

@@ -1,21 +1,25 @@
 // Virtual machine, context, option and information operations: one library call each.
 #include "host/args.h"
+#include "host/host_lines.h"
 #include "host/operation.h"
 #include "host/strmat.h"
 #include <pvm3.h>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
-// 101 and 102 share their steps; only the library call and the messages differ.
+// 101 and 102 share their steps; only the library call and the messages differ,
+// and 101's names, which the daemon passes on to a remote shell, are checked.
 typedef int (*HostsCall)(char**, int, int*);
 
 static void hostsOperation(mxArray* plhs[], const mxArray* names, HostsCall call,
-                           const char* convertFailed, const char* columnFailed)
+                           const char* convertFailed, const char* columnFailed, int checkedCode)
 {
     char** list;
     uint64_t count;
     if (strmat2str(names, &list, &count) != 0)
         failCall(nullptr, convertFailed);
+    if (checkedCode)
+        requireSafeHostLines(checkedCode, list, (int)count);
     int* results = (int*)mxCalloc(count ? count : 1, sizeof(int));
     mxArray* status = makeScalar(plhs, 0, 0);
     setScalar(status, call(list, (int)count, results));
@@ -27,14 +31,14 @@ VEXA_OP(vexa_addhosts)
 {
     UNUSED_ARGS;
     hostsOperation(plhs, prhs[0], pvm_addhosts, "vexa_addhosts(): strmat2str failed.\n",
-                   "vexa_addhosts(): int2mat failed.\n");
+                   "vexa_addhosts(): int2mat failed.\n", 101);
 }
 
 VEXA_OP(vexa_delhosts)
 {
     UNUSED_ARGS;
     hostsOperation(plhs, prhs[0], pvm_delhosts, "vexa_delhosts(): strmat2str failed.\n",
-                   "vexa_delhosts(): int2mat failed.\n");
+                   "vexa_delhosts(): int2mat failed.\n", 0);
 }
 
 

@@ -62,6 +62,19 @@ delete(hostfile);
 vexa(104); wait_until_gone();
 out = evalc('s = vexa(105, char(''d'', ''/no/such/file''), 0);');
 check(s == -100 && strcmp(out, sprintf('pvme_start_pvmd(): damon startup failed\n')) && vexa(107) == 0, '105 with d first and an unreadable last row does not start');
+% Host lines that a shell would read as commands: 106 writes none of them,
+% 105 starts no daemon from them.
+[hosts, marker] = unsafe_hosts();
+vexa(106, 'keep');
+for k = 1:numel(hosts)
+  shown = ['host "' undo_string_escapes(hosts{k}) '"'];
+  [msg6, id6] = error_of(@() vexa(106, char('vxh1', hosts{k})));
+  [msg5, id5] = error_of(@() vexa(105, char('vxh1', hosts{k}), 0));
+  refused(k) = strcmp(id6, 'vexa:badArgument') && ~isempty(strfind(msg6, ['vexa(106): ' shown])) ...
+               && strcmp(id5, 'vexa:badArgument') && ~isempty(strfind(msg5, ['vexa(105): ' shown]));
+end
+check(all(refused) && strcmp(fileread(deffile), sprintf('keep\n')), sprintf('106 and 105 refuse the %d host lines a shell would run, naming each', numel(hosts)));
+check(vexa(107) == 0 && ~exist(marker, 'file') && isempty(glob(fullfile(tmp, 'pvmehosts*'))), '... and nothing started or ran');
 check(vexa(105, char('* sp=1000', '&nosuchhost'), 0) == 0, '105 with two inline host lines');
 check(isempty(glob(fullfile(tmp, 'pvmehosts*'))), 'the temporary host file is gone after the start');
 vexa(104); wait_until_gone();

@@ -376,6 +376,13 @@ vexa_send(me, 5, 'raw text', 'Encoding', 'raw');
 check(strcmp(v, 'raw text') && src == me && tag == 5, 'vexa_send with an encoding; vexa_recv with an empty timeout waits as by default');
 h = vexa_hosts();
 check(numel(h) == 1 && strcmp(h.arch, 'LINUX64') && h.tid > 0, 'vexa_hosts: one struct per host');
+[hosts, marker] = unsafe_hosts();
+for k = 1:numel(hosts)
+  [msg, id] = error_of(@() vexa_start({'localhost', hosts{k}}));
+  refused(k) = strcmp(id, 'vexa:badArgument') && ~isempty(strfind(msg, ['vexa_start: host "' undo_string_escapes(hosts{k}) '"']));
+end
+check(all(refused) && ~exist(marker, 'file') && isequal(vexa_hosts(), h), ...
+      sprintf('vexa_start refuses the %d hosts a shell would run, naming each; the machine is as it was', numel(hosts)));
 t = vexa_tasks();
 check(any([t.tid] == me) && isfield(t, 'parent'), 'vexa_tasks: one struct per task');
 vexa_mbox_put('layer_entry', struct('a', 1), {'OverWritable'});

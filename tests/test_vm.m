@@ -63,6 +63,14 @@ check(isequal(size(results), [0 1]), '101 with an empty matrix gives a 0-by-1 co
 check(size(results, 1) == 2 && all(results < 0), '102 gives two results');
 check(strcmp(error_of(@() vexa(101, [1 2; 3 4])), 'vexa: vexa_addhosts(): strmat2str failed.'), '101 with numbers');
 check(strcmp(error_of(@() vexa(102, [1 2])), 'vexa: vexa_delhosts(): strmat2str failed.'), '102 with numbers');
+% A host that a shell would read as a command is refused by name before the
+% daemon hands it to its remote shell, alone or beside a good one.
+[hosts, marker] = unsafe_hosts();
+for k = 1:numel(hosts)
+  [msg, id] = error_of(@() vexa(101, char('nohost-a', hosts{k})));
+  refused(k) = strcmp(id, 'vexa:badArgument') && ~isempty(strfind(msg, ['vexa(101): host "' undo_string_escapes(hosts{k}) '"']));
+end
+check(all(refused) && ~exist(marker, 'file') && vexa(400) == me, sprintf('101 refuses the %d hosts a shell would run, naming each', numel(hosts)));
 vexa(201, 3, old);
 check(vexa(305) == 0, '305 leaves the virtual machine');
 done_testing();
