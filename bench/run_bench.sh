@@ -1,5 +1,6 @@
 #!/bin/bash
-# Runs the round-trip benchmark on a private daemon and ends everything it started.
+# Runs the round-trip benchmark on a private daemon and ends everything it
+# started, by the pids it knows (tests/own_processes.sh), and nothing else.
 # usage: run_bench.sh BUILD_DIR [multihost | hosts [N]]
 #   multihost  the round trips with the peer on a second host of the bed
 #   hosts [N]  spawn and multicast across the N hosts (64 by default) of a bed,
@@ -9,7 +10,8 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 export VEXA_BUILD_DIR="$build" VEXA_MEX_DIR="$build/mex"
 export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3}
-export PVM_VMID="vexa_bench_$$"
+export PVM_VMID="vexa_bench_$$_$RANDOM"      # fresh, never the user's own
+. "$here/../tests/own_processes.sh"
 if [ "${2:-}" = hosts ]; then
     n=${3:-64}
     bed=$(mktemp -d /var/tmp/vexa_bed.XXXXXX)
@@ -38,9 +40,17 @@ fi
 work=$(mktemp -d /tmp/vexa_bench.XXXXXX)
 export TEMP="$work" TMP="$work" TMPDIR="$work"
 uid=$(id -u)
+daemon=""
+# This script's descendants, its daemon and the daemon's tasks: ended however
+# the run ends.
+cleanup() {
+    own_end $$ $daemon $(own_daemon "/tmp/pvmd.$uid.$PVM_VMID" $$)
+    [ -n "$daemon" ] && rm -f "$(printf '/tmp/pvmtmp%06d.0' "$daemon")"
+    rm -rf "$work" "/tmp/pvml.$uid.$PVM_VMID" "/tmp/pvmd.$uid.$PVM_VMID"
+}
+trap cleanup EXIT
 "$PVM_ROOT/lib/pvmd" </dev/null >"$work/pvmd.out" 2>&1 &
 daemon=$!
-disown "$daemon"
 for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break; sleep 0.1; done
 cd "$work"
 octave-cli --norc --no-window-system -q "$here/roundtrip.m" </dev/null 2>/dev/null
@@ -58,19 +68,38 @@ octave-cli --norc --no-window-system -q "$here/spmd_bench.m" </dev/null 2>/dev/n
 # server refuses to run as root, so as root it runs as nobody.
 if [ -x /usr/libexec/octave-pserver ]; then
     home=$(mktemp -d /tmp/vexa_psend.XXXXXX)
-    as=""
+    as="" owner=$uid
     if [ "$(id -u)" = 0 ]; then
         chown nobody: "$home"
         as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+        owner=$(id -u nobody)
     fi
-    (cd "$home" && HOME="$home" $as octave-cli --norc --no-window-system -q "$here/psend_roundtrip.m" </dev/null 2>/dev/null)
+    # In a session of its own (a job of this script leads none, so setsid
+    # makes it there, its pid the session's id): the server detaches from
+    # the Octave that starts it but stays in that session, and is ended as
+    # its member, never through the pid file at the name every server on
+    # this host shares.
+    since="$work/psend.mark"; : > "$since"
+    (cd "$home" && HOME="$home" exec setsid $as octave-cli --norc --no-window-system -q "$here/psend_roundtrip.m" </dev/null 2>/dev/null) &
+    session=$!
+    wait "$session"
+    servers=$(own_session_members "$session")
     pidfile="/tmp/.octave-$(hostname).pid"
-    [ -s "$pidfile" ] && kill "$(cat "$pidfile")" 2>/dev/null
-    # The server leaves its error logs in /tmp under the host's name.
-    rm -rf "$home" "$pidfile" "/tmp/octave_error-$(hostname)".* "/tmp/octave_error-$(hostname)"_*.log
+    ours="" held=""
+    [ -f "$pidfile" ] && [ ! -L "$pidfile" ] && held=$(cat "$pidfile" 2>/dev/null)
+    [ -n "$held" ] && case " $(echo $servers) " in *" $held "*) ours=1 ;; esac
+    own_end $servers
+    # The server leaves its error logs in /tmp under the host's name: those
+    # this run's server made (it held the pid file meanwhile, so no other
+    # server on this host ran) go with its pid file.
+    if [ -n "$ours" ]; then
+        rm -f "$pidfile"
+        find /tmp -maxdepth 1 -name "octave_error-$(hostname)*" -user "$owner" -newer "$since" -type f -delete 2>/dev/null
+    else
+        echo "(psend/precv: the server of another run held $pidfile; its figures are not this run's)"
+    fi
+    rm -rf "$home"
 fi
 # The halt ends the console too (SIGTERM): in a subshell, whose report of it goes nowhere.
 (echo halt | pvm) >/dev/null 2>&1
 sleep 0.5
-kill "$daemon" 2>/dev/null
-rm -rf "$work" "/tmp/pvml.$uid.$PVM_VMID" "/tmp/pvmd.$uid.$PVM_VMID"

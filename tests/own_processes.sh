@@ -4,16 +4,17 @@
 # the same PVM_VMID, command name or working directory is never touched.
 # Sourced by run, bench/run_bench.sh and tests/run_test.sh; bash only.
 
-# The state, parent and start time (clock ticks since boot) of process $1
-# into own_state, own_parent and own_start, from /proc/$1/stat (the command
-# name may hold spaces and parentheses: the fields are read after its last
-# ")"). No subshell: the walks below must start no process of their own.
+# The state, parent, session and start time (clock ticks since boot) of
+# process $1 into own_state, own_parent, own_session and own_start, from
+# /proc/$1/stat (the command name may hold spaces and parentheses: the
+# fields are read after its last ")"). No subshell: the walks below must
+# start no process of their own.
 own_stat() {
     local line rest
     { read -r line < "/proc/$1/stat"; } 2>/dev/null || return 1
     rest=${line##*) }
     set -- $rest
-    own_state=$1 own_parent=$2 own_start=${20}
+    own_state=$1 own_parent=$2 own_session=$4 own_start=${20}
 }
 
 # "PID:START" of each given pid that runs and of all its descendants. This
@@ -42,6 +43,16 @@ own_tree() {
     done
     for pid in "${!seen[@]}"; do
         [ "$pid" != "$$" ] && [ "$pid" != "$BASHPID" ] && [ -n "${start[$pid]:-}" ] && echo "$pid:${start[$pid]}"
+    done
+    return 0
+}
+
+# The processes of session $1, one that this script made with setsid for
+# what it starts: a server that detaches from its parent stays in it.
+own_session_members() {
+    local p
+    for p in /proc/[0-9]*; do
+        own_stat "${p#/proc/}" && [ "$own_session" = "$1" ] && echo "${p#/proc/}"
     done
     return 0
 }

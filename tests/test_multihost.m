@@ -19,6 +19,14 @@ check(vexa(105, '', 1) == 0, 'the daemon of the first host starts');
 for name = {'VEXA_MEX_DIR', 'VEXA_TEST_DIR', 'VEXA_OCTAVE', 'TMPDIR'}
   vexa(301, name{1});
 end
+% A host line a shell would read as a command never reaches the remote
+% shell: unchecked, this one made its file on vxh2 and joined as a host.
+marker = fullfile(getenv('VEXA_BED'), 'injected');
+[~, id] = error_of(@() vexa(101, sprintf('vx$(touch${IFS}%s) ip=vxh2', marker)));
+pause(1);
+[~, nhost] = vexa(404);
+check(strcmp(id, 'vexa:badArgument') && ~exist(marker, 'file') && nhost == 1, ...
+      '101 refuses a host whose name would run a command on the other host');
 [s, results] = vexa(101, char([first refusing]{:}));
 check(s == numel(first) && all(results(1:numel(first)) > 0), sprintf('101 adds %d hosts through the remote shell', numel(first)));
 if over_ssh
