@@ -18,7 +18,7 @@ alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && [ "$(set -- ${s##*) }
 dir=$(mktemp -d /tmp/vexa_check_scripts.XXXXXX)
 mine=""        # pids this test started and ends itself
 cleanup() {
-    [ -n "$mine" ] && kill -KILL $mine 2>/dev/null
+    [ -n "$mine" ] && { kill -KILL $mine; wait $sleeper $daemon; } 2>/dev/null
     rm -f "/tmp/pvmd.$uid.$vmid" "/tmp/pvml.$uid.$vmid" "$dir"/*
     rmdir "$dir"
 }

@@ -2,7 +2,8 @@
 # processes it names (pids it recorded) and their descendants, found through
 # the parent links of /proc/*/stat. Another process that happens to carry
 # the same PVM_VMID, command name or working directory is never touched.
-# Sourced by run, bench/run_bench.sh and tests/run_test.sh; bash only.
+# Sourced by run, bench/run_bench.sh and tests/run_test.sh; bash only, and
+# safe under set -eu (nothing here fails when a process ends meanwhile).
 
 # The state, parent, session and start time (clock ticks since boot) of
 # process $1 into own_state, own_parent, own_session and own_start, from
@@ -68,11 +69,13 @@ own_daemon() {
     [ -f "$file" ] && [ ! -L "$file" ] && [ -O "$file" ] || return 1
     read -r address < "$file" || [ -n "$address" ] || return 1
     case "$address" in /tmp/pvmtmp[0-9]*.0) ;; *) return 1 ;; esac
-    pid=${address#/tmp/pvmtmp}; pid=$((10#${pid%.0}))
+    pid=${address#/tmp/pvmtmp}; pid=${pid%.0}
+    case "$pid" in ""|*[!0-9]*) return 1 ;; esac
+    pid=$((10#$pid))
     own_stat "$2" || return 1
     since=$own_start
     own_stat "$pid" || return 1
-    read -r comm < "/proc/$pid/comm" 2>/dev/null
+    { read -r comm < "/proc/$pid/comm"; } 2>/dev/null || return 1
     [ "$comm" = pvmd ] && [ "$own_start" -ge "$since" ] || return 1
     echo "$pid"
 }
@@ -86,13 +89,13 @@ own_end() {
     local tree entry left i
     tree=$(own_tree "$@")
     [ -z "$tree" ] && return 0
-    for entry in $tree; do kill -TERM "${entry%:*}" 2>/dev/null; done
+    for entry in $tree; do kill -TERM "${entry%:*}" 2>/dev/null || true; done
     for i in $(seq 20); do
         left=$(own_alive $tree)
         [ -z "$left" ] && return 0
         sleep 0.1
     done
-    for entry in $(own_alive $left); do kill -KILL "${entry%:*}" 2>/dev/null; done
+    for entry in $(own_alive $left); do kill -KILL "${entry%:*}" 2>/dev/null || true; done
     return 0
 }
 

@@ -53,6 +53,12 @@ add_test(NAME test_multihost COMMAND ${CMAKE_SOURCE_DIR}/tests/multihost/run_mul
          ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_multihost.m)
 set_tests_properties(test_multihost PROPERTIES TIMEOUT 1200 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS multihost)
 
+# The scripts end what they started and nothing else: ./run main beside the
+# user's own virtual machine and a process carrying its PVM_VMID, read
+# through a pipe; run_test.sh's clean-up.
+add_test(NAME test_scripts COMMAND ${CMAKE_SOURCE_DIR}/tests/check_scripts.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(test_scripts PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL ")
+
 # The source folders include only the layers below them.
 add_test(NAME test_layers COMMAND ${CMAKE_SOURCE_DIR}/tests/check_layers.sh)
 set_tests_properties(test_layers PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL ")

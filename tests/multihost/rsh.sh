@@ -12,7 +12,9 @@ while [ $# -gt 0 ]; do
     esac
 done
 pidfile="$VEXA_BED/$host.pid"
-if [ ! -s "$pidfile" ]; then
+# A host's name names a file of the bed: nothing but a plain name may.
+case "$host" in ""|[!A-Za-z0-9]*|*[!A-Za-z0-9._-]*) pidfile="" ;; esac
+if [ -z "$pidfile" ] || [ ! -s "$pidfile" ]; then
     echo "rsh.sh: no host $host in the test bed" >&2
     exit 1
 fi

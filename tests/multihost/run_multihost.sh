@@ -32,6 +32,6 @@ else
 fi
 echo "remote shell: $VEXA_BED_SHELL, $nhost hosts"
 export VEXA_BED="$bed" VEXA_BED_HOSTS="$nhost"
-export PVM_VMID="vexa_multihost_$$" VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir"
+export PVM_VMID="vexa_multihost_$$_$RANDOM" VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir"
 export VEXA_BUILD_DIR="$build_dir" VEXA_OCTAVE="$(command -v octave-cli)" TEMP=/tmp TMP=/tmp TMPDIR=/tmp
 "$here/on_first_host.sh" "$script" "$log"

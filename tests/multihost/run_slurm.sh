@@ -35,7 +35,7 @@ fi
 echo "SLURM: slurmctld on vxh1, $nhost nodes of 2 CPUs"
 export PVM_ROOT=${PVM_ROOT:-/usr/lib/pvm3} PVM_ALLOW_ROOT=1 SLURM_CONF="$bed/slurm.conf"
 export VEXA_BED="$bed" VEXA_BED_HOSTS="$nhost" VEXA_ROOT="$root"
-export PVM_VMID="vexa_slurm_$$" VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir"
+export PVM_VMID="vexa_slurm_$$_$RANDOM" VEXA_MEX_DIR="$build_dir/mex" VEXA_TEST_DIR="$tests_dir"
 export VEXA_BUILD_DIR="$build_dir" VEXA_OCTAVE="$(command -v octave-cli)" TEMP=/tmp TMP=/tmp TMPDIR=/tmp
 unset PVM_RSH
 "$here/on_first_host.sh" "$script" "$log"
