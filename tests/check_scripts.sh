@@ -16,9 +16,11 @@ check() {
 # Running, not a zombie (an orphan's zombie may wait long for its reaper).
 alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && [ "$(set -- ${s##*) }; echo "$1")" != Z ]; }
 dir=$(mktemp -d /tmp/vexa_check_scripts.XXXXXX)
-mine=""        # pids this test started and ends itself
+mine="" daemon=""   # pids this test started and ends itself
 cleanup() {
-    [ -n "$mine" ] && { kill -KILL $mine; wait $sleeper $daemon; } 2>/dev/null
+    # The daemon removes its socket and address file on SIGTERM.
+    [ -n "$daemon" ] && { kill -TERM "$daemon"; wait "$daemon"; } 2>/dev/null
+    [ -n "$mine" ] && { kill -KILL $mine; wait $mine; } 2>/dev/null
     rm -f "/tmp/pvmd.$uid.$vmid" "/tmp/pvml.$uid.$vmid" "$dir"/*
     rmdir "$dir"
 }
@@ -30,7 +32,7 @@ vmid="vexa_user_$$_$RANDOM"
 export PVM_VMID=$vmid
 (cd "$dir" && exec sleep 600) & sleeper=$!
 "$PVM_ROOT/lib/pvmd" </dev/null >/dev/null 2>&1 & daemon=$!
-mine="$sleeper $daemon"
+mine=$sleeper
 for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$vmid" ] && break; sleep 0.1; done
 check "$([ -s "/tmp/pvmd.$uid.$vmid" ]; echo $?)" "the user's daemon runs under the exported PVM_VMID"
 
