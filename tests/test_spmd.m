@@ -61,13 +61,15 @@ check_child(has(out, 'series 1 ') && numel(strfind(out, 'no output 5')) == 2 && 
             'twelve blocks in a series, one again between: all right; a block of a function with no outputs runs for effect', out);
 
 % Blocks that cannot finish end at once, naming the rank and the
-% collective: a rank that returned while another waits for it, and ranks
-% in different collectives, rounds or roots. The next block works.
+% collective: a rank that returned while another waits for it, ranks in
+% different collectives, rounds or roots, and ranks whose different
+% collectives ended without a wait. The next block works.
 uneven = {
   'early', 'vexa:blockIncomplete', 'vexa_spmd: rank 1: rank 3 returned while rank 1 waits for it in vexa_barrier, collective 1;';
   'skip',  'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 is in vexa_barrier, collective 1, but rank 2 sent it a message of vexa_allreduce, collective 1;';
   'kind',  'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 is in vexa_reduce (root 1), collective 1, but rank 3 sent it a message of vexa_gather (root 1), collective 1;';
   'root',  'vexa:blockIncomplete', 'vexa_spmd: rank 3: rank 2 returned while rank 3 waits for it in vexa_bcast (root 2), collective 1;';
+  'cross', 'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 returned, but rank 2 had sent it a message of vexa_gather (root 1), collective 1, which it never took;';
 };
 code = [pre 'vexa_spmd(@() 1, 3); '];
 for k = 1:rows(uneven)

@@ -20,7 +20,7 @@ function vexa_worker_block (m, parent)
   catch e
     err = {struct("message", e.message, "identifier", e.identifier, "stack", vexa_worker_stack (e.stack))};
   end_try_catch
-  vexa_spmd_state ("leave");
+  err = vexa_spmd_leave (err);             # a collective never taken: the ranks called different ones
   vexa (201, 1, route);
   vexa (112, pool);
   vexa_worker_result (m, parent, 0, m.ids, out, err, {txt}, 0);

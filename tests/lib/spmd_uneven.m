@@ -5,6 +5,8 @@ function y = spmd_uneven(how)
   %   'skip'   rank 2 skips the barrier the others call before an allreduce
   %   'kind'   rank 3 gathers where the others reduce
   %   'root'   rank 3 takes a broadcast from rank 2, the others from rank 1
+  %   'cross'  rank 2 gathers where the others broadcast: nobody waits, and
+  %            rank 1 returns with rank 2's message never taken
   me = vexa_rank();
   y = me;
   switch how
@@ -17,5 +19,8 @@ function y = spmd_uneven(how)
       if me == 3, y = vexa_gather(me); else, y = vexa_reduce(me, @plus); end
     case 'root'
       y = vexa_bcast(me, 1 + (me == 3));
+    case 'cross'
+      if me == 1, pause(0.5); end
+      if me == 2, y = vexa_gather(me); else, y = vexa_bcast(me); end
   end
 end
