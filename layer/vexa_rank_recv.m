@@ -30,7 +30,6 @@ function [x, src] = vexa_rank_recv (src)
     x = vexa_spmd_wire ("recv", src, [], "", s);
     return;
   endif
-  others = setdiff (1:s.size, s.rank);
   last = false;                            # a last look, once every other rank has returned
   while (true)                             # from any rank: only the block's ranks count
     [x, ~, status, from] = vexa (2001, -1, s.rank_tag, merge (last, 0.25, 1));
@@ -46,7 +45,7 @@ function [x, src] = vexa_rank_recv (src)
       error ("vexa:blockIncomplete", ["every other rank returned while rank %d waits in vexa_rank_recv; " ...
                                       "send it what it waits for before returning"], s.rank);
     else
-      last = all (vexa_in (others, vexa_spmd_wire ("check")));
+      last = all (vexa_in (setdiff (1:s.size, s.rank), vexa_spmd_wire ("check")));
     endif
   endwhile
 endfunction
