@@ -132,3 +132,31 @@ function where = host_of (tid)
   catch                                 # no host table (the daemon gone): the worker alone
   end_try_catch
 endfunction
+
+%!shared opts, ok
+%! opts = struct ("UniformOutput", true, "ErrorHandler", [], "ForEffect", false);
+%! ok = @(ids, col) struct ("ids", ids, "scalars", {{col}}, "err", {{}});
+%!test
+%! ## Results in any order, as scalar columns: one array, in the items' order and shape.
+%! rec = vexa_map_record ("outputs", vexa_map_record ("new", 4), ok ([3 4], [30; 40]), 1);
+%! rec = vexa_map_record ("outputs", rec, ok ([1 2], [10; 20]), 2);
+%! assert (vexa_map_result (rec, 1, [2 2], opts, cell (4, 1)), {[10 30; 20 40]});
+%! assert (vexa_map_result (rec, 1, [1 4], setfield (opts, "UniformOutput", false), cell (4, 1)), {{10, 20, 30, 40}});
+%!test
+%! ## An item that failed on this side: the handler's value in its place, among scalars.
+%! rec = vexa_map_record ("outputs", vexa_map_record ("new", 3), ok ([1 3], [1; 3]), 1);
+%! rec = vexa_map_record ("failed", rec, 2, "vexa:workerDied", "lost");
+%! h = setfield (opts, "ErrorHandler", @(s, x) -100 * s.index * strcmp (s.identifier, "vexa:workerDied"));
+%! assert (vexa_map_result (rec, 1, [1 3], h, {1; 2; 3}), {[1 -200 3]});
+%! ## Without a handler, its error as it was made here.
+%! try
+%!   vexa_map_result (rec, 1, [1 3], opts, {1; 2; 3});
+%!   assert (false);
+%! catch e
+%!   assert ({e.identifier, e.message}, {"vexa:workerDied", "lost"});
+%! end_try_catch
+%!test
+%! ## Classes that differ between results: cellfun's own rule.
+%! rec = vexa_map_record ("outputs", vexa_map_record ("new", 2), ok (1, 1), 1);
+%! rec = vexa_map_record ("outputs", rec, ok (2, int8 (2)), 1);
+%! assert (vexa_map_result (rec, 1, [1 2], opts, cell (2, 1)), {cellfun(@(x) x, {1, int8(2)})});
