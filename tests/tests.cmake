@@ -62,6 +62,9 @@ set_tests_properties(test_scripts PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION
 # The source folders include only the layers below them.
 add_test(NAME test_layers COMMAND ${CMAKE_SOURCE_DIR}/tests/check_layers.sh)
 set_tests_properties(test_layers PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL ")
+# The decoders keep no state of their own between calls.
+add_test(NAME test_decoder_state COMMAND ${CMAKE_SOURCE_DIR}/tests/check_decoder_state.sh)
+set_tests_properties(test_decoder_state PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL ")
 
 # The bed's hosts as SLURM nodes (slurmctld, a slurmd each, munge); skipped
 # (exit 77) where the bed cannot be made.
