@@ -213,7 +213,7 @@ VEXA_OP(vexae_spawn)
     mxArray* s = makeScalar(plhs, 0, 0);
     // The library takes an empty name as no name at all and crashes on it.
     if (!task[0]) {
-        mexPrintf("vexae_spawn: no task name given\n");
+        printArgument(306, 2, "task", "a name, not empty");
         setScalar(s, PvmBadParam);
     } else {
         setScalar(s, pvme_spawn(task, argv, flag, where, ntask, tids));
@@ -255,7 +255,7 @@ VEXA_OP(vexax_spawn_hosts)
     int* tids = (int*)mxCalloc(total ? total : 1, sizeof(int));
     int* status = (int*)mxCalloc(nhost ? nhost : 1, sizeof(int));
     if (!task[0]) {
-        mexPrintf("vexax_spawn_hosts: no task name given\n");
+        printArgument(2003, 2, "task", "a name, not empty");
         for (int g = 0; g < nhost; g++)
             status[g] = PvmBadParam;
     } else {

@@ -104,13 +104,27 @@ void failCallWithId(const char* id, const char* what)
     __builtin_unreachable();
 }
 
-void failArgument(int code, int argument, const char* what, const char* expected)
+static void argumentText(char* text, size_t size, int code, int argument, const char* what, const char* expected)
 {
     char call[24];
     if (code == NO_CODE)
         snprintf(call, sizeof call, "vexa(...)");
     else
         snprintf(call, sizeof call, "vexa(%d)", code);
-    mexErrMsgIdAndTxt("vexa:badArgument", "%s: argument %d (%s) must be %s", call, argument, what, expected);
+    snprintf(text, size, "%s: argument %d (%s) must be %s", call, argument, what, expected);
+}
+
+void failArgument(int code, int argument, const char* what, const char* expected)
+{
+    char text[400];
+    argumentText(text, sizeof text, code, argument, what, expected);
+    mexErrMsgIdAndTxt("vexa:badArgument", "%s", text);
     __builtin_unreachable();
+}
+
+void printArgument(int code, int argument, const char* what, const char* expected)
+{
+    char text[400];
+    argumentText(text, sizeof text, code, argument, what, expected);
+    mexPrintf("%s\n", text);
 }

@@ -24,6 +24,8 @@ double elementAsDouble(const mxArray* a, size_t i);
 // missing or unreadable ("vexa(...)").
 enum { NO_CODE = -1 };
 [[noreturn]] void failArgument(int code, int argument, const char* what, const char* expected);
+// The same text as a printed line, for a refusal that answers with a status.
+void printArgument(int code, int argument, const char* what, const char* expected);
 
 // Output slot k as a new 1-by-1 double holding value.
 mxArray* makeScalar(mxArray* plhs[], int k, double value);

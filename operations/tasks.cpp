@@ -32,7 +32,7 @@ VEXA_OP(vexa_spawn)
     mxArray* s = makeScalar(plhs, 0, 0);
     // The library takes an empty name as no name at all and crashes on it.
     if (taskRows == 0 || !task[0] || !task[0][0]) {
-        mexPrintf("vexa_spawn(): no task name given.\n");
+        printArgument(300, 2, "task", "a name, not empty");
         setScalar(s, PvmBadParam);
     } else {
         setScalar(s, pvm_spawn(task[0], argv, flag, where[0], ntask, tids));

@@ -117,7 +117,8 @@ static void numericPack(mxArray* plhs[], const mxArray* prhs[], const PackedType
     }
     // A negative stride would select elements before the first one.
     if (stride < 0 && nitem >= 2) {
-        refuse(status, type->name, "stride must not be negative");
+        printArgument(type->packCode, 4, "stride", "0 or more where nitem is 2 or more");
+        setScalar(status, PvmBadParam);
         return;
     }
     char msg[120];

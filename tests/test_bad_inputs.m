@@ -71,10 +71,14 @@ for row = 1:rows(valid)
 end
 printf('one-at-a-time sweep: %d calls\n', tried);
 check(tried == survived, 'one bad input around a valid call: a status or a clear vexa error, every time');
-[s, got] = deal(vexa(300, '', '', 0, '', 1), 0);
-check(s == -2, '300 with an empty task name is refused before the library sees it');
-[s, tids] = vexa(306, '', '', 0, '', 1);
-check(s == -2 && numel(tids) == 1, '306 with an empty task name is refused before the library sees it');
+% Refusals that answer with a status print the same form.
+empty_task = @(code) sprintf('vexa(%d): argument 2 (task) must be a name, not empty\n', code);
+out = evalc('s = vexa(300, '''', '''', 0, '''', 1);');
+check(s == -2 && strcmp(out, empty_task(300)), '300 with an empty task name is refused before the library sees it');
+out = evalc('[s, tids] = vexa(306, '''', '''', 0, '''', 1);');
+check(s == -2 && numel(tids) == 1 && strcmp(out, empty_task(306)), '306 with an empty task name is refused before the library sees it');
+out = evalc('[s, tids] = vexa(2003, '''', '''', ''h'', 1);');
+check(isequal(s, -2) && isequal(tids, 0) && strcmp(out, empty_task(2003)), '2003 with an empty task name is refused before the library sees it');
 % Argument errors where the system has no text of its own take one form,
 % "vexa(<code>): argument <n> (<what>) must be <expected>" (the code being
 % argument 1), with the identifier vexa:badArgument; each is raised before

@@ -71,7 +71,8 @@ for code = [700 702 710]
   check(strcmp(error_of(@() vexa(code, true(1, 3), 3, 1)), sprintf('vexa: %s: non numeric input array', name)), sprintf('%d with logical', code));
   check(strcmp(error_of(@() vexa(code, sparse([1 2 3]), 3, 1)), sprintf('vexa: vexa(%d): argument 2 (values) must be a full array, not sparse: use full()', code)), sprintf('%d refuses sparse', code));
   out = evalc('s = vexa(code, 1:5, 2, -2);');
-  check(s == -2 && ~isempty(out), sprintf('%d refuses a negative stride', code));
+  check(s == -2 && strcmp(out, sprintf('vexa(%d): argument 4 (stride) must be 0 or more where nitem is 2 or more\n', code)), ...
+        sprintf('%d refuses a negative stride', code));
   vexa(600, 0);
   check(vexa(code, [], 0, 1) == 0, sprintf('%d with nitem 0 packs nothing', code));
 end
