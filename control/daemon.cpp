@@ -118,19 +118,82 @@ static bool daemonFilePath(char path[PATH_BUFFER])
     return n >= 0 && n < PATH_BUFFER;
 }
 
+enum { ADDRESS_BUFFER = 256 };
+
+// The daemon's address file (daemonFilePath) and the address it holds,
+// its line end cut: 1 read, 0 no such file, -1 refused or a name that does
+// not fit.
+static int readDaemonAddress(char path[PATH_BUFFER], char address[ADDRESS_BUFFER])
+{
+    if (!daemonFilePath(path))
+        return -1;
+    int found = readOwnFile(path, address, ADDRESS_BUFFER);
+    if (found == 1)
+        address[strcspn(address, "\r\n")] = '\0';
+    return found;
+}
+
+// The pid in a daemon's socket name, /tmp/pvmtmp<pid>.<n>; 0 for an address
+// not understood (over TCP, say), which is left to the library.
+static int socketPid(const char* address)
+{
+    const char* name = strrchr(address, '/');
+    int pid = 0, part = 0, used = 0;
+    if (!name || sscanf(name, "/pvmtmp%d.%d%n", &pid, &part, &used) != 2 || name[used] != '\0' || pid <= 1)
+        return 0;
+    return pid;
+}
+
+// A killed daemon may stay a zombie for a while (its parent, init in a
+// container, reaps it late): that counts as gone too.
+static bool processGone(int pid)
+{
+    if (pid <= 0)
+        return false;
+    if (kill(pid, 0) != 0)
+        return errno == ESRCH;
+    char path[64], stat[256];
+    snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return false;
+    size_t got = fread(stat, 1, sizeof stat - 1, f);
+    fclose(f);
+    stat[got] = '\0';
+    const char* end = strrchr(stat, ')');  // the state follows the command's name
+    return end && (end[1] == ' ') && (end[2] == 'Z' || end[2] == 'X');
+}
+
+// A daemon killed outright leaves its address file, and PVMSOCK in the
+// environment of a process that started it (and of programs it starts).
+// An enrolled process learns of the loss at its next call, which fails at
+// once; but the library, asked to enrol again, retries that socket for
+// seconds with a line printed at each try. Known gone: this process is not
+// enrolled and the socket's process does not exist. A PVMSOCK naming a gone
+// daemon is dropped here.
+bool daemonKnownGone(void)
+{
+    if (pvmmytid > 0)
+        return false;
+    const char* sock = getenv("PVMSOCK");
+    if (sock && processGone(socketPid(sock)))
+        forgetDaemon();  // the file may name a daemon started since
+    sock = getenv("PVMSOCK");
+    if (sock)
+        return false;
+    char path[PATH_BUFFER], address[ADDRESS_BUFFER];
+    return readDaemonAddress(path, address) == 1 && processGone(socketPid(address));
+}
+
 // A daemon killed outright leaves its address file, and the library then
 // takes any start for a second daemon (PvmDupHost) although none runs. The
 // file is removed only when it is this user's and nothing answers at the
 // socket it names; the dead daemon's socket file goes with it.
 static void removeStaleDaemonFiles(void)
 {
-    char path[PATH_BUFFER];
-    if (!daemonFilePath(path))
+    char path[PATH_BUFFER], address[ADDRESS_BUFFER];
+    if (readDaemonAddress(path, address) != 1)
         return;
-    char address[256];
-    if (readOwnFile(path, address, sizeof address) != 1)
-        return;
-    address[strcspn(address, "\r\n")] = '\0';
     if (!address[0] || daemonAnswers(address))
         return;
     struct stat st;
@@ -296,8 +359,10 @@ static int startFromDefault(int block)
 int pvme_start_pvmd(int count, char** args, int block)
 {
     checkEnrolment();
-    if (pvmmytid < 0)
+    if (pvmmytid < 0) {
+        daemonKnownGone();
         removeStaleDaemonFiles();
+    }
     if (count == 0)
         return afterStart(startDaemon(0, args, block));
     if (count == 1 && strcmp(args[0], "d") == 0)
@@ -358,11 +423,16 @@ int pvme_halt(void)
     return 0;
 }
 
+// Whether this process is, or can at once become, a member. A daemon known
+// to be gone is not asked for (the library's retries take seconds and print
+// a line each), also after a stale enrolment with it is dropped.
 int pvme_running(void)
 {
+    if (daemonKnownGone())
+        return 0;
     int tid = pvm_mytid();
     if (dropStaleEnrolment(tid))
-        tid = pvm_mytid();
+        tid = daemonKnownGone() ? -1 : pvm_mytid();
     return tid >= 0 ? 1 : 0;
 }
 

@@ -7,3 +7,8 @@
 // this process's pid names (the library's pvmtmp<pid>.<n>) are removed as
 // stale, or, another user's, end the call with vexa:staleFile naming them.
 void checkLibraryFiles(void);
+
+// Whether this process, not enrolled (or no longer), would ask the library
+// to enrol it with a daemon known to be gone, asking the kernel only (the
+// daemon's socket names its pid). False where it cannot be told.
+bool daemonKnownGone(void);

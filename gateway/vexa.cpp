@@ -22,6 +22,17 @@ static bool libraryWouldEndProcess(const CodeRow* row)
     return row->statusSlot > 0 && geteuid() == 0 && !getenv("PVM_ALLOW_ROOT");
 }
 
+// A daemon killed outright: each call that would enrol this process has the
+// library retry its socket for seconds, a printed line at each try. Those
+// codes give the library's status for a lost daemon at once instead; the
+// start (which clears what the dead daemon left) and the membership question
+// (which answers no) see to it themselves.
+static bool daemonIsGone(const CodeRow* row)
+{
+    enum { START = 105, RUNNING = 107 };
+    return row->statusSlot > 0 && row->code != START && row->code != RUNNING && daemonKnownGone();
+}
+
 static void vexaAtExitWarning(void)
 {
     mexPrintf("vexaAtExitWarning(): this Matlab instance is dying or losing its\n"
@@ -102,6 +113,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     mxArray* slots[MAX_SLOTS] = { nullptr };
     if (libraryWouldEndProcess(row)) {
         mexPrintf("%s(): PVM does not run as root: set PVM_ALLOW_ROOT=1 or run as an ordinary user.\n", row->name);
+        makeScalar(slots, row->statusSlot - 1, PvmSysErr);
+    } else if (daemonIsGone(row)) {
         makeScalar(slots, row->statusSlot - 1, PvmSysErr);
     } else {
         if (row->statusSlot > 0 && pvmmytid < 0)
