@@ -120,7 +120,7 @@ function r = vexa_spmd (fun, n, varargin)
         endif
         r(k) = m.out(1);
       endfor
-      gone = vexa_pool ("exited");
+      gone = vexa_pool ("exited", "spmd");
       lost = find (vexa_in (workers, gone) & ! done, 1);
       if (! isempty (lost))
         done(lost) = true;

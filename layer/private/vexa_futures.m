@@ -153,7 +153,7 @@ endfunction
 ## A worker that ended while it ran a future: the future is tried once more
 ## on another worker, then fails as vexa:workerDied.
 function f = notice_ends (f)
-  gone = vexa_pool ("exited");
+  gone = vexa_pool ("exited", "futures");
   if (isempty (gone))
     return;
   endif

@@ -13,7 +13,7 @@ function s = vexa_map_reap (s)
     vexa (2000, s.workers(w), P.PING, []);
     s.since(w, 2) = at;
   endfor
-  gone = vexa_pool ("exited");
+  gone = vexa_pool ("exited", "map");
   late = [];
   if (s.timed)
     late = find (busy & at - s.since(:, 1) > s.opts.Timeout)';

@@ -8,10 +8,34 @@ function [out, narch, starting] = vexa_pool (op, varargin)
   ## their own, which the workers inherit when they are spawned in it, so no
   ## receive of the caller's ever takes one. Nothing here asks another host
   ## through PVM (a host whose daemon stopped answering holds every question
-  ## put to it for minutes; vexa_pool_hosts asks through the remote shell):
-  ## a worker's end is learnt from its exit notification
-  ## (EXITED, asked for once, at its start), and a worker of this host is
-  ## also asked after, should that notification have been taken.
+  ## put to it for minutes; vexa_pool_hosts asks through the remote shell).
+  ##
+  ## A worker's life, as the pool sees it:
+  ##
+  ##              spawned here, not waited for          spawned and waited for
+  ##   (none) ------------------------------> starting ------------------+
+  ##                                            |  |   joined ("settle") |
+  ##                        not joined in 120 s |  +------------------> joined <--+
+  ##                        or killed ("close") |                        |  ^     |
+  ##                                            v       taken ("get") by |  | its |
+  ##                                          gone <----+  a map, futures|  | work|
+  ##                                            ^       |  or a block    v  | done|
+  ##   exit report (from the daemon), "drop" ---+------ | ------------- busy ---+
+  ##                                            |       |                |
+  ##                                            |   told STOP ("close", "release")
+  ##                                            |       |     or "abandon" (busy
+  ##                                            +--- leaving <--+ past its time on
+  ##                                              its exit report  a suspect host)
+  ##
+  ## Busy is the consumer's to know: the pool lists joined and busy workers
+  ## alike ("list"). A host is suspect once a worker there was over its
+  ## time ("suspect"): no worker is started or used there, across calls,
+  ## until a worker of it is heard of again (its exit report) or the host is
+  ## dropped from the virtual machine. "list" is the truth about membership:
+  ## a worker whose exit was reported is no longer listed, whoever took the
+  ## report. Exit reports count only from a daemon: one from a task is a
+  ## stray, dropped (contexts are plain numbers anyone can send in).
+  ##
   ##   vexa_pool ("enter")          the pool's context made current; the caller's back
   ##   vexa_pool ("leave", ctx)     the caller's context again
   ##   [tids, narch] = vexa_pool ("get", n, hosts)
@@ -32,36 +56,39 @@ function [out, narch, starting] = vexa_pool (op, varargin)
   ##                                report; when not one of the start ever
   ##                                joined, vexa:spawnFailed says why, as a
   ##                                waited-for start would
-  ##   vexa_pool ("exited")         the kept workers reported ended (and dropped)
+  ##   vexa_pool ("exited", who)    the workers that left the pool since the
+  ##                                consumer WHO ("map", "futures", "spmd")
+  ##                                last asked (ended, dropped or abandoned;
+  ##                                of the last 256), its reports taken first
   ##   vexa_pool ("drop", tid)      a worker that ended or was killed
   ##   vexa_pool ("abandon", tid)   a worker left busy (its host may be lost): no
   ##                                more work, and nothing sent there for now
   ##   vexa_pool ("release")        the abandoned workers whose hosts are still
   ##                                listed told to leave
   ##   vexa_pool ("suspect", host)  a host that may be lost (a worker there over
-  ##                                its time): no worker is started or used
-  ##                                there, across calls, until a worker of it
-  ##                                is heard of again or the host is dropped
+  ##                                its time)
   ##   vexa_pool ("suspects")       those hosts, as listed at the last "get"
-  ##   vexa_pool ("close")          every worker told to leave, and their exit
-  ##                                notifications taken (5 s at most)
+  ##   vexa_pool ("close")          those starting ended, every other worker
+  ##                                told to leave, their exit reports taken
+  ##                                (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
   ##   vexa_pool ("free", ids)      the workers that got these constants told to
   ##                                drop them (their last copy here went)
-  P = vexa_protocol ();
+  ## The pool's waits end at once with vexa:noDaemon when the daemon is gone.
   persistent state;
   if (isempty (state))
     mlock ();                             # once: the pool outlives `clear all`
-    state = fresh ();
+    state = vexa_pool_fresh ();
   endif
   out = state.tids;
+  narch = 1;
   starting = zeros (0, 1);
   switch (op)
     case "enter"
       identity = vexa_daemon_identity ();
       if (! strcmp (identity, state.daemon) || state.owner != vexa (400))
-        state = fresh (state);           # another daemon: its task ids name other tasks
+        state = vexa_pool_fresh (state);  # another daemon: its task ids name other tasks
         state.daemon = identity;
         state.owner = vexa (400);
       endif
@@ -72,163 +99,43 @@ function [out, narch, starting] = vexa_pool (op, varargin)
     case "leave"
       vexa (112, varargin{1});
     case "get"
-      [n, hosts] = varargin{1:2};
       eager = numel (varargin) > 2 && varargin{3};
-      if (! isempty (state.pending))
-        vexa_pool ("settle", ! eager);    # workers started earlier and not waited for
-      endif
-      ## The host table asked once (each question to the daemon is a round
-      ## trip), and numeric lists matched with vexa_in: part of every call.
-      [s, nhosts, narch, host_tids, host_names] = vexa (404);
-      vexa_check (s, "listing the hosts (404)", "vexa:noDaemon");
-      host_tids = host_tids(1:nhosts);
-      state.suspect = state.suspect(vexa_in (state.suspect, host_tids));   # a dropped host is no suspect
-      vexa_pool ("exited");
-      tids = state.tids;
-      at = zeros (size (tids));                   # each worker's host
-      for k = 1:numel (tids)
-        at(k) = vexa (406, tids(k));
-      endfor
-      here = vexa (406, vexa (400));
-      mine = children_here (here);
-      local = at == here;
-      keep = ! local | vexa_in (tids, mine);      # this host's daemon answers at once
-      tids = tids(keep); at = at(keep);
-      listed = vexa_in (at, host_tids);
-      tids = tids(listed); at = at(listed);
-      doubtful = vexa_in (at, state.suspect);     # asking them could hold for minutes
-      state.left = [state.left; tids(doubtful)];
-      tids = tids(! doubtful); at = at(! doubtful);
-      usable = tids;
-      if (! isempty (hosts))
-        named = ismember (cellstr (host_names(1:nhosts, :)), hosts);
-        usable = tids(vexa_in (at, host_tids(named)));
-      endif
-      state.tids = tids;
-      if (numel (usable) < n)
-        ## One host, and every worker on it: the call can begin with the
-        ## first that join, while the others start.
-        if (eager && isempty (hosts) && nhosts == 1 && host_tids(1) == here && isempty (state.pending))
-          usable = [usable; vexa_pool("start", n - numel (usable), strtrim (host_names(1, :)))];
-        else
-          usable = [usable; vexa_pool("add", n - numel (usable), hosts)];
-        endif
-      endif
-      out = usable(1:n);
-      if (! isempty (state.pending))
-        starting = state.pending.tids(vexa_in (state.pending.tids, out));
-      endif
-    case "add"
-      [n, hosts] = varargin{:};
-      [hosts, dead] = vexa_pool_hosts (hosts, state.suspect, state.tids);
-      state.suspect = union (state.suspect, dead);   # warned of by the map, and left alone after
-      started = vexa_pool_spawn (n, hosts);
-      state.tids = [state.tids; started];
-      vexa_notify ("TaskExit", P.EXITED, started);
-      out = started;
-    case "start"
-      [n, host] = varargin{:};
-      [started, state.pending] = vexa_pool_spawn (n, {host}, false);
-      state.pending.joined = false;       # none of them yet
-      state.tids = [state.tids; started];
-      vexa_notify ("TaskExit", P.EXITED, started);
-      out = started;
+      [state, out, narch, starting, status, failed] = vexa_pool_get (state, varargin{1}, varargin{2}, eager);
+      vexa_lost_daemon (status, "vexa_cellfun");
+      vexa_pool_start_failed (failed);
+    case {"add", "start"}
+      [state, out] = vexa_pool_grow (state, varargin{:}, strcmp (op, "add"));
     case "settle"
-      out = zeros (0, 1);
-      if (! isempty (state.pending))
-        p = state.pending;
-        [joined, ended, late] = joining (p, varargin{1});
-        if (late)                         # not there by now: ended, as failed
-          for t = p.tids(! joined & ! ended)'
-            vexa (304, t);
-          endfor
-          ended = ! joined;
-        endif
-        p.joined = p.joined || any (joined);
-        ## An ended one stays among the pool's workers until its exit is
-        ## reported, so that the map drops it as any worker that ended.
-        if (all (ended) && ! p.joined)
-          state.pending = [];
-          state.tids = state.tids(! vexa_in (state.tids, p.tids));
-          start_failed (p, late);
-        endif
-        out = p.tids(joined);
-        p.tids = p.tids(! joined & ! ended);
-        if (isempty (p.tids))
-          state.pending = [];
-          vexa_remove_folder (p.errdir);  # there when one failed
-        else
-          state.pending = p;
-        endif
-      endif
+      [state, out, status, failed] = vexa_pool_settle (state, varargin{1});
+      vexa_lost_daemon (status, "vexa_cellfun");
+      vexa_pool_start_failed (failed);
     case "exited"
-      gone = [];
-      while (vexa (808, -1, P.EXITED) > 0)
-        [~, tid] = vexa (705, 1, 1);
-        gone(end + 1, 1) = tid;
-      endwhile
-      out = zeros (0, 1);
-      if (! isempty (gone))
-        out = intersect (state.tids, gone);
-        state.tids = state.tids(! ismember (state.tids, gone));
-        heard = arrayfun (@(t) vexa (406, t), intersect ([state.left; state.told], gone));
-        state.suspect = setdiff (state.suspect, heard);   # its host answered after all (or was dropped)
-        state.left = setdiff (state.left, gone);
-        state.told = setdiff (state.told, gone);
-      endif
+      who = "";
+      if (! isempty (varargin)), who = varargin{1}; endif
+      [state, status] = vexa_pool_reports (state);
+      [state, out] = vexa_pool_left (state, who);
+      vexa_lost_daemon (status, "vexa_cellfun");
     case "drop"
-      state.tids = state.tids(state.tids != varargin{1});
+      state = vexa_pool_left (state, [], varargin{1});
     case "abandon"
-      state.tids = state.tids(state.tids != varargin{1});
+      state = vexa_pool_left (state, [], varargin{1});
       state.left(end + 1, 1) = varargin{1};
     case "release"
-      if (isempty (state.left))
-        return;                           # most calls: the host table is not asked for
-      endif
-      left = state.left;
-      left = left(ismember (arrayfun (@(t) vexa (406, t), left), [vexa_hosts().tid]));
-      for t = left'
-        vexa (2000, t, P.STOP, []);
-      endfor
-      state.told = [state.told; left];    # heard of again when they exit
-      state.left = zeros (0, 1);
+      [state, status] = vexa_pool_release (state);
+      vexa_lost_daemon (status, "vexa_cellfun");
     case "close"
       if (isempty (state.context) || ! strcmp (vexa_daemon_identity (), state.daemon))
-        state = fresh (state);
+        state = vexa_pool_fresh (state);
         return;
       endif
-      caller = vexa (112, state.context);
-      if (! isempty (state.pending))     # those not joined yet are ended; the others told below
-        left = state.pending.tids(! joining (state.pending, false));
-        for t = left'
-          vexa (304, t);
-        endfor
-        state.tids = state.tids(! vexa_in (state.tids, left));
-        vexa_remove_folder (state.pending.errdir);
-        state.pending = [];
-      endif
-      tids = state.tids;
-      for t = tids'
-        vexa (2000, t, P.STOP, []);
-      endfor
-      state.tids = zeros (0, 1);
-      vexa_pool ("release");
-      waiting = tic ();
-      while (! isempty (tids) && toc (waiting) < 5)
-        if (vexa (809, -1, P.EXITED, 0, 100000) > 0)
-          [~, tid] = vexa (705, 1, 1);
-          tids(tids == tid) = [];
-        endif
-      endwhile
-      while (vexa (808, -1, P.EXITED) > 0)
-      endwhile
-      vexa (112, caller);
+      [state, status] = vexa_pool_stop (state);
+      vexa_lost_daemon (status, "vexa_pool_close");
     case "suspect"
       state.suspect = union (state.suspect, varargin{1});
     case "suspects"
       out = state.suspect;
     case "forget"
-      state = fresh (state);
+      state = vexa_pool_fresh (state);
     case "list"
     case "free"
       holders = vexa_worker_got ("free", varargin{1});
@@ -236,69 +143,10 @@ function [out, narch, starting] = vexa_pool (op, varargin)
         caller = vexa (112, state.context);  # whatever runs now: its context, error reports
         autoerr = vexa (201, 3, 0);          # and the buffer it fills are left as they were
         filling = vexa (604, 0);
-        vexa (2000, holders, P.FREE, struct ("ids", {varargin{1}}));
+        vexa (2000, holders, vexa_protocol ().FREE, struct ("ids", {varargin{1}}));
         vexa (607, vexa (604, filling));
         vexa (201, 3, autoerr);
         vexa (112, caller);
       endif
   endswitch
-endfunction
-
-## A pool with no workers; what OLD's start not waited for left goes.
-function s = fresh (old = [])
-  if (isstruct (old) && ! isempty (old.pending))
-    vexa_remove_folder (old.pending.errdir);
-  endif
-  vexa_worker_got ("reset");
-  s = struct ("tids", zeros (0, 1), "left", zeros (0, 1), "told", zeros (0, 1), "suspect", zeros (1, 0), ...
-              "context", [], "daemon", "", "owner", 0, "pending", []);
-endfunction
-
-## Which workers of start P (a pool's start not waited for, its ids those
-## not seen joined yet) have joined and which have ended, as this host's
-## daemon shows them; with WAIT, once none is starting. LATE: the start's
-## time is over. Ctrl-C ends the wait, and the start stays as it was.
-function [joined, ended, late] = joining (p, wait)
-  DEADLINE = 120;                        # seconds, as a spawn waits
-  PVM_NO_TASK = -31;
-  do
-    [s, ~, ids, ~, ~, flags] = vexa (405, vexa (406, vexa (400)));
-    joined = false (size (p.tids));
-    ended = false (size (p.tids));
-    if (s >= 0)
-      for k = 1:numel (p.tids)              # ismember: 0.13 ms a look, while workers start
-        at = find (ids == p.tids(k), 1);
-        if (isempty (at))
-          ended(k) = vexa (402, p.tids(k)) == PVM_NO_TASK;
-        else
-          joined(k) = bitand (flags(at), 4) != 0;   # connected to its daemon
-        endif
-      endfor
-    endif
-    late = toc (p.since) > DEADLINE;
-    if (! wait || all (joined | ended) || late)
-      return;
-    endif
-    pause (0.002);
-  until (false)
-endfunction
-
-## Not one worker of start P joined, and all have ended (or were ended,
-## LATE: not there in time): the error says why.
-function start_failed (p, late)
-  removed = onCleanup (@() vexa_remove_folder (p.errdir));   # once its error is read
-  if (late)
-    error ("vexa:spawnFailed", "vexa_spawn: a worker on this virtual machine failed: it had not joined after %d s", ...
-           round (toc (p.since)));
-  endif
-  vexa_spawn_failed (p.errdir, "", 0, "", 0, p.octave, p.boot);
-endfunction
-
-## Tasks on this host whose parent is this task.
-function tids = children_here (here)
-  [s, ~, ids, parents] = vexa (405, here);
-  tids = [];
-  if (s >= 0)
-    tids = ids(parents == vexa (400));
-  endif
 endfunction

@@ -44,7 +44,7 @@ function vexa_spmd_end (workers, done, block)
   endfor
   waiting = tic ();
   while (! isempty (tids) && toc (waiting) < 1)
-    tids = tids(! vexa_in (tids, vexa_pool ("exited")));   # reported ended: dropped there
+    tids = tids(! vexa_in (tids, vexa_pool ("exited", "spmd")));   # reported ended: dropped there
     if (! isempty (tids)), pause (0.02); endif
   endwhile
   for t = tids(:)'

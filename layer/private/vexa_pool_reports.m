@@ -1,0 +1,28 @@
+function [state, status] = vexa_pool_reports (state)
+  ## The exit reports waiting in the pool's context, taken and checked (see
+  ## vexa_pool_report): a worker of the pool reported ended leaves its list
+  ## (into the record of vexa_pool_left); one that was abandoned or told to
+  ## leave clears its host of suspicion (the host answered after all, or was
+  ## dropped). STATUS: the receive's, negative when it failed (PvmSysErr:
+  ## the daemon is gone).
+  EXITED = vexa_protocol ().EXITED;
+  gone = zeros (0, 1);
+  while ((buf = vexa (808, -1, EXITED)) > 0)
+    tid = vexa_pool_report (buf);
+    if (tid > 0)
+      gone(end + 1, 1) = tid;
+    endif
+  endwhile
+  status = min (buf, 0);
+  if (isempty (gone))
+    return;
+  endif
+  state = vexa_pool_left (state, [], gone);
+  leaving = [state.left; state.told];
+  heard = leaving(vexa_in (leaving, gone));
+  if (! isempty (heard))
+    state.suspect = setdiff (state.suspect, arrayfun (@(t) vexa (406, t), heard));
+    state.left = state.left(! vexa_in (state.left, gone));
+    state.told = state.told(! vexa_in (state.told, gone));
+  endif
+endfunction
