@@ -428,6 +428,9 @@ int pvme_halt(void)
 // a line each), also after a stale enrolment with it is dropped.
 int pvme_running(void)
 {
+    char path[PATH_BUFFER], address[ADDRESS_BUFFER];
+    if (pvmmytid <= 0 && !getenv("PVMSOCK") && readDaemonAddress(path, address) == 0)
+        return 0;  // no daemon to join: the library would only print that it found none
     if (daemonKnownGone())
         return 0;
     int tid = pvm_mytid();

@@ -4,7 +4,9 @@
 ## shows it); on another host, where that folder is not, it is sent to the
 ## spawner (tag 7196, with the folder's name, which the spawner checks). One
 ## after goes to the standard error, which the daemon logs.
-crash_dumps_octave_core (false);       # a halt ends workers with SIGTERM: no core file in $HOME
+crash_dumps_octave_core (false);       # a halt ends workers with SIGTERM: no workspace file
+sigterm_dumps_octave_core (false);     # in the folder they started in
+sighup_dumps_octave_core (false);
 if (regexp (getenv ("LD_PRELOAD"), '(^|/)vexa_entropy\.so$', "once"))
   unsetenv ("LD_PRELOAD");             # for this Octave's start only, not for programs it runs
 endif
@@ -31,7 +33,10 @@ try
   endif
   vexa (201, 3, 0);
   vexa_temp_dir ();                    # for the images of handles among items and results
-  vexa_boot_joined = vexa (400) > 0;
+  if (vexa (400) <= 0)                 # its daemon gone (halted or killed) while it started:
+    exit (0);                          # no one to work for or to tell, nothing to leave behind
+  endif
+  vexa_boot_joined = true;
   if (vexa_boot_files)                 # the attached files come from the spawner once all joined
     [vexa_boot_m, ~, vexa_boot_status] = vexa (2001, vexa (401), vexa_protocol ().FILES, 120);
     if (vexa_boot_status != 0)
