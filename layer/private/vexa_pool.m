@@ -10,31 +10,37 @@ function [out, narch, starting] = vexa_pool (op, varargin)
   ## through PVM (a host whose daemon stopped answering holds every question
   ## put to it for minutes; vexa_pool_hosts asks through the remote shell).
   ##
-  ## A worker's life, as the pool sees it:
+  ## A worker's life, as the pool keeps it:
   ##
-  ##              spawned here, not waited for          spawned and waited for
-  ##   (none) ------------------------------> starting ------------------+
-  ##                                            |  |   joined ("settle") |
-  ##                        not joined in 120 s |  +------------------> joined <--+
-  ##                        or killed ("close") |                        |  ^     |
-  ##                                            v       taken ("get") by |  | its |
-  ##                                          gone <----+  a map, futures|  | work|
-  ##                                            ^       |  or a block    v  | done|
-  ##   exit report (from the daemon), "drop" ---+------ | ------------- busy ---+
-  ##                                            |       |                |
-  ##                                            |   told STOP ("close", "release")
-  ##                                            |       |     or "abandon" (busy
-  ##                                            +--- leaving <--+ past its time on
-  ##                                              its exit report  a suspect host)
+  ##     "start" (this host,             "add" (waited for: it
+  ##      not waited for)                 has joined on return)
+  ##          |                                 |
+  ##          v          seen joined            v
+  ##      STARTING ---------------------->  JOINED  <-----------+
+  ##          |          ("settle")             |               | its work
+  ##          | not joined in 120 s,            | taken ("get") | done
+  ##          | or "close": ended by            v by a map, the |
+  ##          | its pid (SIGKILL)             BUSY  futures or -+
+  ##          |                                 |   a block
+  ##          |       "close", "release" -->  LEAVING  <-- "abandon": busy past
+  ##          |       (told STOP)               |          its time on another
+  ##          v                                 v          host, which may be lost
+  ##        GONE  <-- its exit report (from a daemon), or "drop" -- from any state
   ##
-  ## Busy is the consumer's to know: the pool lists joined and busy workers
-  ## alike ("list"). A host is suspect once a worker there was over its
-  ## time ("suspect"): no worker is started or used there, across calls,
-  ## until a worker of it is heard of again (its exit report) or the host is
-  ## dropped from the virtual machine. "list" is the truth about membership:
-  ## a worker whose exit was reported is no longer listed, whoever took the
-  ## report. Exit reports count only from a daemon: one from a task is a
-  ## stray, dropped (contexts are plain numbers anyone can send in).
+  ## and a host's:
+  ##
+  ##      LISTED  -- "suspect": a worker there was over its time -->  SUSPECT
+  ##      SUSPECT -- a worker of it reported gone (it answers) ---->  LISTED
+  ##      either  -- dropped from the virtual machine ------------->  (out)
+  ##
+  ## The pool lists STARTING, JOINED and BUSY workers ("list"); BUSY is the
+  ## consumer's to know. No worker is started or used on a SUSPECT host,
+  ## across calls. "list" is the truth about membership: a worker whose
+  ## exit was reported is no longer listed, whoever took the report, and
+  ## every worker that leaves the list goes into a record that each
+  ## consumer reads on its own ("exited", WHO). Exit reports count only
+  ## from a daemon: one from a task is a stray, dropped (contexts are plain
+  ## numbers anyone can send in).
   ##
   ##   vexa_pool ("enter")          the pool's context made current; the caller's back
   ##   vexa_pool ("leave", ctx)     the caller's context again
