@@ -70,6 +70,8 @@ uneven = {
   'kind',  'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 is in vexa_reduce (root 1), collective 1, but rank 3 sent it a message of vexa_gather (root 1), collective 1;';
   'root',  'vexa:blockIncomplete', 'vexa_spmd: rank 3: rank 2 returned while rank 3 waits for it in vexa_bcast (root 2), collective 1;';
   'cross', 'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 returned, but rank 2 had sent it a message of vexa_gather (root 1), collective 1, which it never took;';
+  'from',  'vexa:blockIncomplete', 'vexa_spmd: rank 1: rank 2 returned while rank 1 waits for it in vexa_rank_recv;';
+  'any',   'vexa:blockIncomplete', 'vexa_spmd: rank 1: every other rank returned while rank 1 waits in vexa_rank_recv;';
 };
 code = [pre 'vexa_spmd(@() 1, 3); '];
 for k = 1:rows(uneven)

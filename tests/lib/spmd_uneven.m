@@ -7,6 +7,8 @@ function y = spmd_uneven(how)
   %   'root'   rank 3 takes a broadcast from rank 2, the others from rank 1
   %   'cross'  rank 2 gathers where the others broadcast: nobody waits, and
   %            rank 1 returns with rank 2's message never taken
+  %   'from'   rank 1 waits for a value of rank 2, which returns
+  %   'any'    rank 1 waits for a value of any rank; all return
   me = vexa_rank();
   y = me;
   switch how
@@ -22,5 +24,9 @@ function y = spmd_uneven(how)
     case 'cross'
       if me == 1, pause(0.5); end
       if me == 2, y = vexa_gather(me); else, y = vexa_bcast(me); end
+    case 'from'
+      if me == 1, y = vexa_rank_recv(2); end
+    case 'any'
+      if me == 1, y = vexa_rank_recv(-1); end
   end
 end
