@@ -5,6 +5,7 @@
 #include "wire/library_reports.h"
 #include "wire/send_buffer.h"
 #include <pvm3.h>
+#include <cstdio>
 
 #define UNUSED_ARGS (void)nlhs; (void)nrhs; (void)prhs
 
@@ -35,7 +36,9 @@ VEXA_OP(vexa_setrbuf)
     int bufid = argInt(prhs[0]);
     mxArray* s = makeScalar(plhs, 0, 0);
     if (isInPlaceBuffer(bufid)) {
-        mexPrintf("vexa_setrbuf(): buffer %d has in-place encoding and cannot be read by the task that packed it.\n", bufid);
+        char expected[120];
+        snprintf(expected, sizeof expected, "a buffer this task can read: buffer %d is in place, packed here", bufid);
+        printArgument(605, 2, "bufid", expected);
         setScalar(s, PvmBadMsg);
         return;
     }

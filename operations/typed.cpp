@@ -24,6 +24,7 @@ enum { STRING_LIMIT = 8192 };
 struct PackedType {
     int packCode;           // 700
     const char* name;       // "vexa_pkdouble"
+    int unpackCode;         // 703
     const char* unpackName; // prefix of the unpack refusals
     mxClassID ownClasses[2];  // classes whose data already is the packed type
     size_t size;
@@ -35,12 +36,12 @@ static int upkDouble(void* p, int n, int s) { return pvm_upkdouble((double*)p, n
 static int upkInt(void* p, int n, int s) { return pvm_upkint((int*)p, n, s); }
 static int upkFloat(void* p, int n, int s) { return pvm_upkfloat((float*)p, n, s); }
 
-static const PackedType asDouble = { 700, "vexa_pkdouble", "vexa_upkdouble", { mxDOUBLE_CLASS, mxDOUBLE_CLASS },
+static const PackedType asDouble = { 700, "vexa_pkdouble", 703, "vexa_upkdouble", { mxDOUBLE_CLASS, mxDOUBLE_CLASS },
                                      sizeof(double), ITEM_DOUBLE, upkDouble };
-static const PackedType asInt = { 702, "vexa_pkint", "vexa_upkint", { mxINT32_CLASS, mxUINT32_CLASS },
+static const PackedType asInt = { 702, "vexa_pkint", 705, "vexa_upkint", { mxINT32_CLASS, mxUINT32_CLASS },
                                   sizeof(int), ITEM_INT, upkInt };
 // The float unpack refusals carry the int texts.
-static const PackedType asFloat = { 710, "vexa_pkfloat", "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
+static const PackedType asFloat = { 710, "vexa_pkfloat", 711, "vexa_upkint", { mxSINGLE_CLASS, mxSINGLE_CLASS },
                                     sizeof(float), ITEM_FLOAT, upkFloat };
 
 // A double beyond a float's range becomes the infinity of its sign (the
@@ -152,7 +153,7 @@ VEXA_OP(vexa_pkint) { UNUSED_ARGS; numericPack(plhs, prhs, &asInt); }
 VEXA_OP(vexa_pkfloat) { UNUSED_ARGS; numericPack(plhs, prhs, &asFloat); }
 
 // The unpack refusals; true when nitem and stride are usable.
-static bool checkSelection(mxArray* status, const char* who, int nitem, int stride, bool strideFirst)
+static bool checkSelection(mxArray* status, const PackedType* type, int nitem, int stride, bool strideFirst)
 {
     const char* bad = nullptr;
     if (strideFirst) {
@@ -162,13 +163,13 @@ static bool checkSelection(mxArray* status, const char* who, int nitem, int stri
         if (nitem <= 0) bad = "nitem needs to be positive";
         else if (stride <= 0) bad = "stride needs to be positive";
     }
-    if (!bad) {
-        int64_t span = (int64_t)stride * ((int64_t)nitem - 1) + 1;
-        if (span > INT_MAX)
-            bad = "selection spans 2^31 elements or more";
-    }
     if (bad) {
-        refuse(status, who, bad);
+        refuse(status, type->unpackName, bad);
+        return false;
+    }
+    if ((int64_t)stride * ((int64_t)nitem - 1) + 1 > INT_MAX) {
+        printArgument(type->unpackCode, 3, "stride", "small enough that the nitem items span fewer than 2^31 elements");
+        setScalar(status, PvmBadParam);
         return false;
     }
     return true;
@@ -180,7 +181,7 @@ VEXA_OP(vexa_upkdouble)
     int nitem = argInt(prhs[0]);
     int stride = argInt(prhs[1]);
     mxArray* status = makeScalar(plhs, 0, 0);
-    if (!checkSelection(status, asDouble.unpackName, nitem, stride, true))
+    if (!checkSelection(status, &asDouble, nitem, stride, true))
         return;
     size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
     // Items one after another fill the whole column: no zero fill first,
@@ -201,7 +202,7 @@ static void numericUnpack(Session* session, mxArray* plhs[], const mxArray* prhs
     mxArray* status = makeScalar(plhs, 0, 0);
     int nitem = argInt(prhs[0]);
     int stride = nitem > 0 ? argInt(prhs[1]) : 0;
-    if (!checkSelection(status, type->unpackName, nitem, stride, false))
+    if (!checkSelection(status, type, nitem, stride, false))
         return;
     size_t span = (size_t)stride * (size_t)(nitem - 1) + 1;
     plhs[1] = mxCreateDoubleMatrix(span, 1, mxREAL);

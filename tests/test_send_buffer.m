@@ -33,7 +33,8 @@ check(us >= 0 && got == 1, 'and the next send carries what was packed');
 % An in-place buffer cannot be read back by the task that packed it.
 b = vexa(600, 2); vexa(700, 5, 1, 1);
 out = evalc('s = vexa(605, b);');
-check(s == -12 && ~isempty(strfind(out, 'in-place encoding')), '605 of an in-place buffer: PvmBadMsg and a line');
+check(s == -12 && strcmp(out, sprintf('vexa(605): argument 2 (bufid) must be a buffer this task can read: buffer %d is in place, packed here\n', b)), ...
+      '605 of an in-place buffer: PvmBadMsg and a line');
 via(b); [us, got] = vexa(703, 1, 1);
 check(us >= 0 && got == 5, 'the refused buffer still sends');
 
