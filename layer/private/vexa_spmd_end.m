@@ -31,7 +31,7 @@ function vexa_spmd_end (workers, done, block)
     if (status < 0)
       return;
     endif
-    gone = [srcs(:); vexa_pool("exited")];
+    gone = [srcs(:); vexa_pool("exited", "spmd")];
     running = running(! vexa_in (workers(running), gone));
   endwhile
   if (isempty (running))
