@@ -5,7 +5,9 @@
 ## @code{vexa_start} started is halted, unless another program is enrolled in
 ## it (start it with @code{vexa_start ("Persist", true)} to keep it); one it
 ## joined, or keeps, this Octave leaves, so that the files of its direct
-## routes go with it.
+## routes go with it. While a job of @code{vexa_batch} started here runs,
+## the machine stays: the job's runner halts it as it ends, if nothing else
+## is enrolled then.
 ##
 ## @example
 ## @group
@@ -18,7 +20,8 @@
 
 function vexa_at_exit ()
   try
-    if (strcmp (vexa_exit_plan (), "halt"))
+    ## A job of vexa_batch that runs keeps the machine: its runner halts it.
+    if (strcmp (vexa_exit_plan (), "halt") && ! vexa_batch_runners ("hand over"))
       vexa_halt ("IfAlone");
     endif
     if (vexa_member ())

@@ -6,7 +6,8 @@
 ## stays. The worker pool of @code{vexa_cellfun} goes with it.
 ##
 ## While another program is enrolled (a task that this Octave did not start,
-## such as another Octave session), halting would end it too: then
+## such as another Octave session, or the runner of a job of
+## @code{vexa_batch}, which outlives it), halting would end it too: then
 ## @code{vexa_halt} raises @code{vexa:othersEnrolled} naming those tasks, and
 ## halts nothing. @qcode{"Force"} halts anyway; @qcode{"IfAlone"} halts only
 ## when no other program is enrolled and returns whether it did.
@@ -55,7 +56,8 @@ function halted = vexa_halt (how)
 endfunction
 
 ## Tasks that are neither this one nor started by it (its workers, or their
-## own workers in turn).
+## own workers in turn); the runners of its durable jobs (vexa_batch) are
+## others: they outlive it.
 function others = other_programs ()
   [s, n, tids, parents] = vexa (405, 0);
   others = [];
@@ -63,9 +65,10 @@ function others = other_programs ()
     return;
   endif
   ours = vexa (400);
+  runners = vexa_batch_runners ("live");
   grew = true;
   while (grew)
-    more = tids(ismember (parents, ours) & ! ismember (tids, ours));
+    more = tids(ismember (parents, ours) & ! ismember (tids, [ours; runners]));
     ours = [ours; more(:)];
     grew = ! isempty (more);
   endwhile

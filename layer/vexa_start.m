@@ -55,6 +55,9 @@
 ## @item Mailbox
 ## @code{vexa_mbox_put}, @code{vexa_mbox_get}, @code{vexa_mbox_list},
 ## @code{vexa_mbox_delete}.
+## @item Durable work
+## @code{vexa_batch}, @code{vexa_batch_list}, @code{vexa_batch_fetch},
+## @code{vexa_batch_cancel}, @code{vexa_batch_delete}.
 ## @item Modules
 ## @code{vexa} (every PVM library call), @code{varvault}, @code{inputpoll},
 ## @code{purgevar}.

@@ -34,7 +34,7 @@ cp "$here/Makefile" "$pkg/src/"
 # INDEX names every public function: a function of the layer missing from it
 # (or named there and gone) stops the package. The workers' own entry points
 # are not for users.
-internal=" vexa_cellfun_worker vexa_worker_boot "
+internal=" vexa_cellfun_worker vexa_worker_boot vexa_batch_runner "
 listed=$(sed -n 's/^ //p' "$here/INDEX" | tr ' ' '\n' | sort)
 public=$(cd "$root/layer" && ls *.m | sed 's/\.m$//' | while read -r f; do
     [[ "$internal" == *" $f "* ]] || echo "$f"; done | sort)

@@ -20,13 +20,15 @@ function t = vexa_protocol ()
   ##   SPAWN_ERROR  worker -> caller  why a worker on another host failed to start
   ##   PARENT_GONE  daemon -> worker  the caller's exit notification
   ##   STOP         caller -> worker  leave the pool
+  ##   BATCH_HALT   submitter -> runner  halt the machine as you end, if alone
   ## Each tag goes out once, as a struct of them: callers keep it in a local.
   persistent tags;
   if (isempty (tags))
     tags = struct ("TASK", 7102, "RESULT", 7103, "PING", 7104, "FUTURE", 7105, "SPMD", 7106, ...
                    "ABORT", 7107, "FUN", 7108, "CONSTANT", 7109, "FILES", 7110, "FREE", 7111, ...
                    "RETURNED", 7112, "COLLECTIVE", 7113, "RANK", 7114, ...
-                   "EXITED", 7190, "SPAWN_ERROR", 7196, "PARENT_GONE", 7198, "STOP", 7199);
+                   "EXITED", 7190, "SPAWN_ERROR", 7196, "PARENT_GONE", 7198, "STOP", 7199, ...
+                   "BATCH_HALT", 7150);
   endif
   t = tags;
 endfunction
