@@ -38,7 +38,7 @@ endfunction
 %! s = struct ("key", "k", "fun", @(a, b) deal (a + b, a * b), "nout", 2, "args", {{3, 4}}, "script", "");
 %! r = vexa_batch_work (s);
 %! assert (r.ok && isequal (r.outputs, {7, 12}) && strcmp (r.key, "k"));
-%! r = vexa_batch_work (setfield (s, "fun", @() error ("my:id", "boom %d", 7)));
+%! r = vexa_batch_work (setfield (setfield (s, "nout", 1), "fun", @(a, b) error ("my:id", "boom %d", a + b)));
 %! assert (! r.ok && strcmp (r.error.identifier, "my:id") && strcmp (r.error.message, "boom 7"));
 %!test
 %! f = [tempname() ".m"];
