@@ -35,6 +35,8 @@
 ## @item Parallel map
 ## @code{vexa_cellfun}, @code{vexa_arrayfun}, @code{vexa_pool_close},
 ## @code{vexa_pool_workers}.
+## @item What runs and what ran
+## @code{vexa_map_report}, @code{vexa_timeline}.
 ## @item Futures
 ## @code{vexa_parfeval}, @code{vexa_fetch}, @code{vexa_fetch_next},
 ## @code{vexa_wait}, @code{vexa_cancel}.
