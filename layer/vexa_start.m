@@ -37,6 +37,8 @@
 ## @code{vexa_pool_workers}.
 ## @item What runs and what ran
 ## @code{vexa_map_report}, @code{vexa_timeline}.
+## @item Durable work
+## @code{vexa_checkpoint_info}.
 ## @item Futures
 ## @code{vexa_parfeval}, @code{vexa_fetch}, @code{vexa_fetch_next},
 ## @code{vexa_wait}, @code{vexa_cancel}.

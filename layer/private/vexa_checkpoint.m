@@ -1,0 +1,155 @@
+function cp = vexa_checkpoint (op, varargin)
+  ## The file of a checkpointed map: each item's outcome (its outputs, or its
+  ## error) kept as it arrives, so that the same call run again computes
+  ## only the items without one. The file is a header naming its call (a
+  ## digest of the function, what it captures, the inputs and the options
+  ## that change results) and records of outcomes, each its words as a PVM
+  ## buffer holds them (read back by the gateway's checked unpacker) and a
+  ## digest of them. A record torn by a crash at the end is dropped; any
+  ## other damage refuses the whole file, which is left as it was.
+  ##   cp = vexa_checkpoint ("open", file, digest, n, nout)  kept outcomes read
+  ##   cp = vexa_checkpoint ("add", cp, ids, out, err)       written within a second
+  ##   cp = vexa_checkpoint ("flush", cp)                    written now
+  ##   vexa_checkpoint ("close", cp)
+  ##   cp = vexa_checkpoint ("read", file)                   no digest asked for
+  ##   d = vexa_checkpoint ("digest", value)                 what a header names
+  ## CP.kept (n-by-1 logical), CP.out (n-by-nout), CP.err (n-by-1, [] or the
+  ## error's message and identifier).
+  FILE_MAGIC = 1448624976;                # "VXCP"
+  RECORD_MAGIC = 1448628785;              # "VXR1"
+  switch (op)
+    case "digest"
+      cp = digest_of (vexa_words ("pack", varargin{1}));
+    case {"open", "read"}
+      file = varargin{1};
+      [words, cp] = read_file (file, FILE_MAGIC, RECORD_MAGIC);
+      if (strcmp (op, "read"))
+        return;
+      endif
+      [digest, n, nout] = varargin{2:4};
+      if (isempty (words))                # a new file
+        cp = fresh (file, digest, n, nout);
+        write_words (file, "w", [FILE_MAGIC; 1; n; nout; digest(:)]);
+      elseif (! (isequal (cp.digest, digest(:)) && cp.n == n && cp.nout == nout))
+        error ("vexa:checkpointMismatch", ["vexa_cellfun: the checkpoint %s belongs to another call (another " ...
+               "function, inputs or options); give this call a file of its own, or delete that one"], file);
+      elseif (cp.good < numel (words))     # a record torn by a crash: the file is made whole again
+        rename (keep_words (file, words(1:cp.good)), file);
+      endif
+      cp.fid = fopen (file, "a");
+      if (cp.fid < 0)
+        error ("vexa:checkpointFile", "vexa_cellfun: the checkpoint %s cannot be written to", file);
+      endif
+      cp.flushed = tic ();
+    case "add"
+      [cp, ids, out, err] = varargin{:};
+      cp.pending{end + 1} = {ids(:), out, err(:)};
+      if (toc (cp.flushed) >= 1)
+        cp = vexa_checkpoint ("flush", cp);
+      endif
+    case "flush"
+      cp = varargin{1};
+      if (! isempty (cp.pending))
+        parts = cp.pending;
+        ids = cellfun (@(p) p{1}, parts, "UniformOutput", false);
+        out = cellfun (@(p) p{2}, parts, "UniformOutput", false);
+        err = cellfun (@(p) p{3}, parts, "UniformOutput", false);
+        words = vexa_words ("pack", struct ("ids", vertcat (ids{:}), "out", {vertcat(out{:})}, "err", {vertcat(err{:})}));
+        fwrite (cp.fid, [RECORD_MAGIC; numel(words); words; digest_of(words)], "int32");
+        fflush (cp.fid);
+        cp.pending = {};
+      endif
+      cp.flushed = tic ();
+    case "close"
+      cp = vexa_checkpoint ("flush", varargin{1});
+      fclose (cp.fid);
+  endswitch
+endfunction
+
+function cp = fresh (file, digest, n, nout)
+  cp = struct ("file", file, "digest", digest(:), "n", n, "nout", nout, "kept", false (n, 1), ...
+               "out", {cell(n, nout)}, "err", {cell(n, 1)}, "good", 8, "pending", {{}}, "fid", -1, "flushed", []);
+endfunction
+
+## WORDS: the file's int32 words (empty for a missing or empty file); CP its
+## header and kept outcomes, CP.good the words up to the last whole record.
+function [words, cp] = read_file (file, FILE_MAGIC, RECORD_MAGIC)
+  cp = [];
+  words = [];
+  [info, err] = lstat (file);
+  if (err != 0)
+    return;                               # none yet
+  endif
+  fid = fopen (file, "r");
+  if (fid < 0 || ! S_ISREG (info.mode))
+    if (fid >= 0), fclose (fid); endif
+    error ("vexa:checkpointFile", "vexa_cellfun: the checkpoint %s is no file this Octave can read", file);
+  endif
+  words = fread (fid, Inf, "int32=>double");
+  fclose (fid);
+  if (isempty (words))
+    return;
+  endif
+  bad = @(why) error ("vexa:checkpointCorrupt", ["vexa_cellfun: %s is not a vexa checkpoint, or was changed " ...
+                      "(%s); it is left as it is: give another file"], file, why);
+  if (numel (words) < 8 || words(1) != FILE_MAGIC || words(2) != 1 || words(3) < 0 || words(4) < 1)
+    bad ("no checkpoint header");
+  endif
+  cp = fresh (file, words(5:8), words(3), words(4));
+  at = 8;
+  while (at < numel (words))
+    if (numel (words) - at < 2 || at + 2 + words(at + 2) + 4 > numel (words))
+      break;                              # torn at the end by a crash: dropped
+    endif
+    len = words(at + 2);
+    if (words(at + 1) != RECORD_MAGIC || len < 1)
+      bad (sprintf ("no record at word %d", at + 1));
+    endif
+    payload = words(at + 3:at + 2 + len);
+    if (! isequal (digest_of (payload), words(at + 3 + len:at + 6 + len)))
+      bad (sprintf ("the record at word %d does not match its digest", at + 1));
+    endif
+    [r, status] = vexa_words ("unpack", payload);
+    if (status != 0 || ! valid_record (r, cp.n, cp.nout))
+      bad (sprintf ("the record at word %d holds no outcomes of this call", at + 1));
+    endif
+    cp.out(r.ids, :) = r.out;
+    cp.err(r.ids) = r.err;
+    cp.kept(r.ids) = true;
+    at += 6 + len;
+    cp.good = at;
+  endwhile
+endfunction
+
+function ok = valid_record (r, n, nout)
+  ok = isstruct (r) && isscalar (r) && all (isfield (r, {"ids", "out", "err"})) && isnumeric (r.ids) ...
+       && iscell (r.out) && iscell (r.err);
+  if (ok)
+    ids = r.ids(:);
+    ok = ! isempty (ids) && all (ids >= 1 & ids <= n & ids == fix (ids)) && isequal (size (r.out), [numel(ids), nout]) ...
+         && numel (r.err) == numel (ids) ...
+         && all (cellfun (@(e) isempty (e) || (isstruct (e) && isscalar (e) && isfield (e, "message") ...
+                                                && isfield (e, "identifier") && ischar (e.message)), r.err(:)));
+  endif
+endfunction
+
+function d = digest_of (words)
+  hex = hash ("md5", char (typecast (int32 (words(:)), "uint8"))');
+  d = double (typecast (uint8 (hex2dec (reshape (hex, 2, [])')), "int32"));
+endfunction
+
+function write_words (file, mode, words)
+  fid = fopen (file, mode);
+  if (fid < 0)
+    error ("vexa:checkpointFile", "vexa_cellfun: the checkpoint %s cannot be written", file);
+  endif
+  fwrite (fid, words, "int32");
+  fclose (fid);
+endfunction
+
+## The words written beside FILE (in its folder, so that renaming it over
+## FILE replaces the file in one step); the name of that copy.
+function name = keep_words (file, words)
+  name = sprintf ("%s.%d.part", file, vexa_new_key ());
+  write_words (name, "w", words);
+endfunction
