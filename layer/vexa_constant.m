@@ -30,3 +30,11 @@ function C = vexa_constant (value)
   ## the value. It stays here; the workers get the id and the value.
   C = struct ("Value", {value}, "VexaConstant", id, "VexaGuard", vexa_constant_guard (id));
 endfunction
+
+%!test
+%! vexa_start ();
+%! C = vexa_constant (magic (6));
+%! r = vexa_cellfun (@(k) sum (C.Value(:, k)), num2cell (1:6), "Workers", 2);
+%! assert (r, sum (magic (6)));
+%! r2 = vexa_cellfun (@(k, c) max (c.Value(:, k)), num2cell (1:6), repmat ({C}, 1, 6), "Workers", 2);
+%! assert (r2, max (magic (6)));

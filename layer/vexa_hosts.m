@@ -25,3 +25,9 @@ function hosts = vexa_hosts ()
   hosts = struct ("tid", num2cell (tids'), "name", names', "arch", archs', "speed", num2cell (speeds'));
   hosts = reshape (hosts(1:n), [], 1);
 endfunction
+
+%!test
+%! vexa_start ();
+%! h = vexa_hosts ();
+%! assert (numel (h) >= 1);
+%! assert (ischar (h(1).name) && ! isempty (h(1).name) && ischar (h(1).arch));

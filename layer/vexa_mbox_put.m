@@ -39,3 +39,10 @@ function index = vexa_mbox_put (name, value, flags)
   vexa_check (s, "packing the value", "vexa:mailbox");
   vexa_check (index, sprintf ("storing mailbox entry '%s' (is it taken and not OverWritable?)", name), "vexa:mailbox");
 endfunction
+
+%!test
+%! vexa_start ();
+%! vexa_mbox_put ("vexa_pkg_test", struct ("pi", pi), {"Persistent", "OverWritable"});
+%! r = vexa_mbox_get ("vexa_pkg_test");
+%! assert (r, struct ("pi", pi));
+%! vexa_mbox_delete ("vexa_pkg_test");

@@ -22,3 +22,10 @@ function [arrived, src, tag] = vexa_probe (tid, tag)
     [~, ~, tag, src] = vexa (606, buf);
   endif
 endfunction
+
+%!test
+%! vexa_start ();
+%! assert (! vexa_probe (-1, 2));
+%! vexa_send (vexa_mytid (), 2, pi);
+%! if (vexa_probe (-1, 2)), v = vexa_recv (-1, 2); endif
+%! assert (v, pi);

@@ -114,3 +114,9 @@ endfunction
 function t = tid_text (tid)
   if (tid == -1), t = "any task"; else, t = sprintf ("t%x", tid); endif
 endfunction
+
+%!test
+%! vexa_start ();
+%! vexa_send (vexa_mytid (), 7, {1, "two"});
+%! [v, src, tag] = vexa_recv (-1, -1, 30);
+%! assert (v, {1, "two"}); assert (src, vexa_mytid ()); assert (tag, 7);

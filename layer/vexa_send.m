@@ -72,3 +72,11 @@ function encoding = encoding_option (opts)
     encoding = vexa_names ("encoding", opts{k + 1});
   endfor
 endfunction
+
+%!test
+%! vexa_start ();
+%! me = vexa_mytid ();
+%! vexa_send (me, 1, struct ("a", 1, "b", {{"x"}}));
+%! [v, src] = vexa_recv (me, 1, 10);
+%! assert (v, struct ("a", 1, "b", {{"x"}}));
+%! assert (src, me);

@@ -45,3 +45,8 @@ function [name, text] = vexa_strerror (status)
     text = errors{hit, 3};
   endif
 endfunction
+
+%!test
+%! [name, text] = vexa_strerror (-14);
+%! assert (name, "PvmSysErr");
+%! assert (text, "Can't contact local daemon");

@@ -29,3 +29,8 @@ function tasks = vexa_tasks (where)
                   "flag", num2cell (flags'), "name", cellstr (names)');
   tasks = reshape (tasks(1:n), [], 1);
 endfunction
+
+%!test
+%! vexa_start ();
+%! t = vexa_tasks ();
+%! assert (any ([t.tid] == vexa_mytid ()));

@@ -16,4 +16,10 @@ for k = 1:numel(files)
   tested += 1;
 end
 check(tested > 0, 'some files of the layer hold inline tests');
+% The help examples among them start a virtual machine: it ends here.
+if exist(sprintf('/tmp/pvmd.%d.%s', getuid(), getenv('PVM_VMID')), 'file') == 2 && vexa(107) == 1
+  vexa_halt('Force');
+end
+deffile = fullfile(getenv('TEMP'), ['pvmedefconf.' user_name()]);
+if exist(deffile, 'file'), delete(deffile); end
 done_testing();
