@@ -21,7 +21,7 @@
 ## @end deftypefn
 
 function varargout = vexa_arrayfun (fun, varargin)
-  known = {"Workers", "UniformOutput", "ErrorHandler", "Timeout", "Verbose", "Hosts", "ChunkSize", "Seed", "AttachedFiles", "Lend"};
+  known = vexa_map_options ("names");
   first = numel (varargin) + 1;
   for k = 1:numel (varargin)
     if (ischar (varargin{k}) && isrow (varargin{k}) && any (strcmpi (varargin{k}, known)) && k < numel (varargin))

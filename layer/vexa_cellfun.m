@@ -119,8 +119,13 @@ function varargout = vexa_cellfun (fun, varargin)
   for j = 1:numel (cells)
     args(:, j) = cells{j}(:);
   endfor
+  opts.Keep = [];
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
-  rec = vexa_map_run (fun, args, n, nout, opts);
+  if (isempty (opts.Checkpoint))
+    rec = vexa_map_run (fun, args, n, nout, opts);
+  else
+    rec = vexa_map_kept (fun, args, n, nout, opts);
+  endif
   restore = [];                         # the caller's options and context back now (clear costs more)
   varargout = vexa_map_result (rec, nout, shape, opts, args);
 endfunction

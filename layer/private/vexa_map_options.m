@@ -1,6 +1,16 @@
 function [cells, opts] = vexa_map_options (fun, rest)
   ## The cell arrays and the options of vexa_cellfun, each checked: anything
   ## it cannot use is refused with vexa:badArgument, saying what is expected.
+  ## names = vexa_map_options ("names"): the options' names (vexa_arrayfun
+  ## tells its arrays from them).
+  defaults = struct ("Workers", [], "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
+                     "Verbose", false, "Hosts", {{}}, "ChunkSize", [], "Seed", [], ...
+                     "AttachedFiles", {{}}, "Lend", true, "Retries", 1, "OnResult", [], "Checkpoint", "");
+  names = fieldnames (defaults);
+  if (nargin == 1)
+    cells = names;
+    return;
+  endif
   if (! (is_function_handle (fun) || ischar (fun)))
     error ("vexa:badArgument", "vexa_cellfun: FUN must be a function handle or a function name");
   endif
@@ -13,10 +23,6 @@ function [cells, opts] = vexa_map_options (fun, rest)
   if (! all (cellfun (@(c) size_equal (c, cells{1}), cells)))
     error ("vexa:badArgument", "vexa_cellfun: all the input arguments must have the same size and shape");
   endif
-  defaults = struct ("Workers", [], "UniformOutput", true, "ErrorHandler", [], "Timeout", [], ...
-                     "Verbose", false, "Hosts", {{}}, "ChunkSize", [], "Seed", [], ...
-                     "AttachedFiles", {{}}, "Lend", true);
-  names = fieldnames (defaults);
   options = rest(first:end);
   if (mod (numel (options), 2))
     error ("vexa:badArgument", "vexa_cellfun: options come as NAME, VALUE pairs");
@@ -50,6 +56,16 @@ function [cells, opts] = vexa_map_options (fun, rest)
   opts.ChunkSize = fix (opts.ChunkSize);
   if (! (isempty (opts.ErrorHandler) || is_function_handle (opts.ErrorHandler)))
     error ("vexa:badArgument", "vexa_cellfun: ErrorHandler must be a function handle");
+  endif
+  if (! (isempty (opts.OnResult) || is_function_handle (opts.OnResult)))
+    error ("vexa:badArgument", "vexa_cellfun: OnResult must be a function handle, called as FUN (INDEX, OUTPUTS...)");
+  endif
+  r = opts.Retries;
+  if (! (real_scalar (r) && r >= 0 && r == fix (r) && r < Inf))
+    error ("vexa:badArgument", "vexa_cellfun: Retries must be a whole number of tries after the first, 0 or more");
+  endif
+  if (! (ischar (opts.Checkpoint) && rows (opts.Checkpoint) <= 1))
+    error ("vexa:badArgument", "vexa_cellfun: Checkpoint must be the name of a file");
   endif
   if (! iscellstr (opts.Hosts))
     error ("vexa:badArgument", "vexa_cellfun: Hosts must be a host name or a cell array of them");

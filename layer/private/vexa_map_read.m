@@ -30,7 +30,7 @@ function s = vexa_map_read (s)
       if (s.lend)                       # once free of a try: nothing is lent from now on
         s.queue = [{ids}, s.queue];
       else
-        [s.queue, s.tries, s.rec] = vexa_map_retry (ids, false, s.opts.Timeout, s.queue, s.tries, s.rec);
+        [s.queue, s.tries, s.rec] = vexa_map_retry (ids, false, s.opts, s.queue, s.tries, s.rec);
       endif
       s.lend = false;
       if (isequal (status, DENIED)), vexa_lend ("refused"); endif

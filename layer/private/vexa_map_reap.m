@@ -42,7 +42,7 @@ function s = vexa_map_reap (s)
         what = "was over its time and is left (its host may be lost)";
       endif
     endif
-    [s.queue, s.tries, s.rec] = vexa_map_retry (s.held{w}, over, s.opts.Timeout, s.queue, s.tries, s.rec);
+    [s.queue, s.tries, s.rec] = vexa_map_retry (s.held{w}, over, s.opts, s.queue, s.tries, s.rec);
     if (s.opts.Verbose)
       printf ("vexa_cellfun: worker t%x %s; its %d unfinished items go to other workers\n", ...
               tid, what, numel (s.held{w}));

@@ -113,7 +113,10 @@ endfunction
 function raise (rec, k)
   e = vexa_item_error (rec.err{k});
   for r = 1:numel (rec.chunks)
-    if (any (rec.chunks{r}.ids == k))
+    if (any (rec.chunks{r}.ids == k) && rec.from(r) == 0)
+      e.message = sprintf ("vexa_cellfun: item %d failed (as its checkpoint keeps it): %s", k, e.message);
+      break;
+    elseif (any (rec.chunks{r}.ids == k))
       e.message = sprintf ("vexa_cellfun: item %d failed on %s: %s", k, host_of (rec.from(r)), e.message);
       break;
     endif

@@ -28,6 +28,9 @@ function rec = vexa_map_run (fun, args, n, nout, opts)
       if (! isempty (s.taken))
         s = vexa_map_read (s);
       endif
+      if (s.hooked)
+        s = vexa_map_hooks (s, false);
+      endif
       ## cellfun stops at the first item that fails: without a handler that
       ## one's error is raised once every item before it is done.
       bad = s.rec.bad;
@@ -41,17 +44,22 @@ function rec = vexa_map_run (fun, args, n, nout, opts)
       endif
       s = vexa_map_reap (s);
       if (opts.Verbose)
-        s = vexa_map_progress (s, false);
+        s.progress = vexa_progress ("update", s.progress, sum (s.rec.done), failed (s), numel (s.workers));
       endif
     endwhile
   unwind_protect_cleanup
     vexa_map_stop (s);
+    if (! isempty (s.keep))             # what came is kept, however the call ends
+      s.opts.OnResult = [];
+      s = vexa_map_hooks (s, true);
+    endif
   end_unwind_protect
+  report (s);
   if (! isempty (s.item_time) && ! s.timed)
     vexa_item_times (s.box.key, s.item_time);
   endif
   if (opts.Verbose)
-    vexa_map_progress (s, true);
+    vexa_progress ("finish", s.progress, n, failed (s), numel (s.workers));
   endif
   vexa_pool ("release");
   rec = s.rec;
@@ -112,4 +120,38 @@ function s = start (fun, args, n, nout, opts)
   s.taken = {};                         # results checked, their outputs not yet read
   s.waiting = false (n, 1);             # their items
   [s.fun, s.args, s.n, s.nout, s.opts] = deal (fun, args, n, nout, opts);
+  ## What the call's report (vexa_map_report) says of each item: when its
+  ## last try went, when its result came, to which worker.
+  s.item_sent = zeros (n, 1);
+  s.item_came = zeros (n, 1);
+  s.item_worker = zeros (n, 1);
+  ## Outcomes handed on as they come (vexa_map_hooks): OnResult, and the
+  ## checkpoint file of a call that keeps one (opts.Keep, from vexa_cellfun).
+  s.keep = opts.Keep;
+  s.hooked = ! (isempty (opts.OnResult) && isempty (s.keep));
+  s.called = 0;
+  s.kept_chunks = 0;
+  if (opts.Verbose)
+    s.progress = vexa_progress ("start", "vexa_cellfun", n, "items");
+  endif
+endfunction
+
+function k = failed (s)
+  k = sum (s.rec.done & ! cellfun ("isempty", s.rec.err));
+endfunction
+
+## The map's record for vexa_map_report: one element per item of the call
+## (a map that ran only what its checkpoint lacked: those items). The hosts
+## are named when the report is asked for: nothing here asks the daemon.
+function report (s)
+  index = (1:s.n)';
+  if (! isempty (s.keep))
+    index = s.keep.index(:);
+  endif
+  at = zeros (s.n, 1);
+  at(s.item_worker > 0) = arrayfun (@(t) vexa (406, t), s.item_worker(s.item_worker > 0));
+  finish = s.item_came;
+  finish(s.rec.done & finish == 0) = toc (s.started);   # failed on this side
+  tries = s.tries + (s.item_came > 0 | (s.rec.done & s.tries == 0));   # the try whose result came, or one not sent
+  vexa_last_map ("set", index, s.item_worker, at, s.item_sent, finish, tries, ! cellfun ("isempty", s.rec.err));
 endfunction

@@ -44,6 +44,8 @@ function s = vexa_map_send (s, w)
   if (status == 0)
     s.held{w} = ids;
     s.since(w, :) = toc (s.started);
+    s.item_sent(ids) = s.since(w, 1);
+    s.item_worker(ids) = tid;
     if (! as_it_is)
       vexa_ship ("sent", s.box, task, tid);
       s.ready(w) = true;

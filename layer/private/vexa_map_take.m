@@ -51,5 +51,6 @@ function s = vexa_map_take (s)
       s.held{w} = s.held{w}(! vexa_in (s.held{w}, ids));
     endif
     s.since(w, 1) = toc (s.started);        # its next item starts now
+    s.item_came(ids) = s.since(w, 1);
   endfor
 endfunction

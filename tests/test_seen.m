@@ -1,0 +1,55 @@
+% What users see while a map runs and after it: the progress line (a bar
+% rewritten in place on a terminal, plain lines through a pipe), OnResult
+% called in the caller as each result comes, and the map's report drawn as
+% a timeline.
+addpath(getenv('VEXA_MEX_DIR'));
+vexa_start();
+
+% Progress, under a pseudo-terminal and through a pipe.
+code = sprintf(['addpath(''%s'', ''%s''); vexa_start(); ' ...
+                'r = vexa_cellfun(@(x) slow_square(x, 0.25), num2cell(1:24), ''Workers'', 4, ''ChunkSize'', 1, ''Verbose'', true); ' ...
+                'printf(''same=%%d\\n'', isequal(r, (1:24).^2));'], [getenv('VEXA_TEST_DIR') '/lib'], getenv('VEXA_MEX_DIR'));
+script = [tempname() '.m'];
+fid = fopen(script, 'w'); fputs(fid, code); fclose(fid);
+octave = sprintf('"%s" --norc --no-window-system --no-history -q "%s"', getenv('VEXA_OCTAVE'), script);
+[~, tty] = system(sprintf('timeout 120 script -qc ''%s'' /dev/null', octave));
+[~, piped] = system(sprintf('timeout 120 %s | cat', octave));
+delete(script);
+bars = regexp(tty, '\rvexa_cellfun \[[#-]{20}\] (\d+) of 24 items', 'tokens');
+counts = cellfun(@(t) str2double(t{1}), bars);
+check(numel(counts) >= 3 && all(diff(counts) >= 0) && any(counts > 0 & counts < 24), ...
+      'on a terminal the bar is rewritten in place, its count growing item by item');
+check(~isempty(regexp(tty, '\[[#-]{20}\] [1-9]\d* of 24 items, [\d.]+ items/s, about \d+ s left', 'once')) ...
+      && isempty(regexp(tty, '\] 0 of 24 items,', 'once')), 'it shows the rate and the time left once a result came, not before');
+check(~isempty(regexp(tty, '\rvexa_cellfun: 24 items in [\d.]+ s on 4 workers *\r?\n', 'once')) && ~isempty(strfind(tty, 'same=1')), ...
+      'and ends with the closing line in its place');
+check(isempty(strfind(piped, sprintf('\r'))) && ~isempty(regexp(piped, '^vexa_cellfun: 0 of 24 items, 4 workers$', 'lineanchors', 'once')) ...
+      && ~isempty(regexp(piped, '^vexa_cellfun: 24 items in [\d.]+ s on 4 workers$', 'lineanchors', 'once')), ...
+      'through a pipe: plain lines, no time left before the first result');
+
+% OnResult: once per item, in the caller, with its outputs; an error in it is a warning.
+global seen
+seen = zeros(0, 3);
+[a, b] = vexa_cellfun(@(x) deal(x, -x), num2cell(1:30), 'Workers', 3, 'OnResult', @(k, p, q) note_result(k, p, q));
+check(isequal(sortrows(seen), [(1:30)' (1:30)' -(1:30)']) && isequal(a, 1:30) && isequal(b, -(1:30)), ...
+      'OnResult runs once for each item with its outputs');
+lastwarn('');
+r = vexa_cellfun(@(x) x, num2cell(1:4), 'Workers', 2, 'OnResult', @(k, v) error('test:cb', 'callback %d', k));
+[msg, id] = lastwarn();
+check(isequal(r, 1:4) && strcmp(id, 'vexa:callbackFailed') && ~isempty(strfind(msg, 'callback')), ...
+      'a failing callback becomes a warning and the map goes on');
+[~, id] = error_of(@() vexa_cellfun(@(x) x, {1}, 'OnResult', 3));
+check(strcmp(id, 'vexa:badArgument'), 'an OnResult that is no function is refused');
+
+% The report of the last map, and its timeline as a PNG with no display.
+r = vexa_cellfun(@(x) kill_own_worker(x, 3), num2cell(1:6), 'Workers', 2, 'ChunkSize', 1, ...
+                 'Retries', 0, 'ErrorHandler', @(e, varargin) -1);
+report = vexa_map_report();
+check(isequal(size(report), [6 1]) && isequal([report.Index], 1:6) && isequal([report.Failed], (1:6) == 3) ...
+      && all([report.Tries] >= 1) && all([report.Finish] >= [report.Start]) && all(~cellfun(@isempty, {report.Host})), ...
+      'vexa_map_report: one element per item, the failed one marked, each with its worker, host and times');
+png = [tempname() '.png'];
+vexa_timeline(report, png);
+fid = fopen(png); magic = fread(fid, 4, 'uint8')'; fclose(fid); delete(png);
+check(isequal(magic, [137 80 78 71]), 'vexa_timeline writes the report as a PNG with no display');
+done_testing();
