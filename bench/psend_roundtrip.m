@@ -1,5 +1,5 @@
 % The same round trips with the Octave parallel package's psend/precv, for
-% comparison (run by run_bench.sh as an unprivileged user: its server refuses root).
+% comparison (run by psend_bench.sh, as an unprivileged user: its server refuses root).
 pkg load parallel
 server = '/usr/libexec/octave-pserver';
 system(sprintf('%s --octave-binary=%s --no-auth >/dev/null 2>&1', server, fullfile(OCTAVE_HOME(), 'bin', 'octave-cli')));

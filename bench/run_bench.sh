@@ -64,42 +64,8 @@ if command -v mpicc >/dev/null && command -v mpirun >/dev/null && mpicc -O2 -o "
     export VEXA_MPI_BENCH="$work/mpi_collectives_np"
 fi
 octave-cli --norc --no-window-system -q "$here/spmd_bench.m" </dev/null 2>/dev/null
-# octave-parallel's psend/precv beside them, when the package is there; its
-# server refuses to run as root, so as root it runs as nobody.
-if [ -x /usr/libexec/octave-pserver ]; then
-    home=$(mktemp -d /tmp/vexa_psend.XXXXXX)
-    as="" owner=$uid
-    if [ "$(id -u)" = 0 ]; then
-        chown nobody: "$home"
-        as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
-        owner=$(id -u nobody)
-    fi
-    # In a session of its own (a job of this script leads none, so setsid
-    # makes it there, its pid the session's id): the server detaches from
-    # the Octave that starts it but stays in that session, and is ended as
-    # its member, never through the pid file at the name every server on
-    # this host shares.
-    since="$work/psend.mark"; : > "$since"
-    (cd "$home" && HOME="$home" exec setsid $as octave-cli --norc --no-window-system -q "$here/psend_roundtrip.m" </dev/null 2>/dev/null) &
-    session=$!
-    wait "$session"
-    servers=$(own_session_members "$session")
-    pidfile="/tmp/.octave-$(hostname).pid"
-    ours="" held=""
-    [ -f "$pidfile" ] && [ ! -L "$pidfile" ] && held=$(cat "$pidfile" 2>/dev/null)
-    [ -n "$held" ] && case " $(echo $servers) " in *" $held "*) ours=1 ;; esac
-    own_end $servers
-    # The server leaves its error logs in /tmp under the host's name: those
-    # this run's server made (it held the pid file meanwhile, so no other
-    # server on this host ran) go with its pid file.
-    if [ -n "$ours" ]; then
-        rm -f "$pidfile"
-        find /tmp -maxdepth 1 -name "octave_error-$(hostname)*" -user "$owner" -newer "$since" -type f -delete 2>/dev/null
-    else
-        echo "(psend/precv: the server of another run held $pidfile; its figures are not this run's)"
-    fi
-    rm -rf "$home"
-fi
+# octave-parallel's psend/precv beside them, when the package is there.
+[ -x /usr/libexec/octave-pserver ] && "$here/psend_bench.sh"
 # The halt ends the console too (SIGTERM): in a subshell, whose report of it goes nowhere.
 (echo halt | pvm) >/dev/null 2>&1
 sleep 0.5

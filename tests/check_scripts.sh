@@ -21,7 +21,7 @@ cleanup() {
     # The daemon removes its socket and address file on SIGTERM.
     [ -n "$daemon" ] && { kill -TERM "$daemon"; wait "$daemon"; } 2>/dev/null
     [ -n "$mine" ] && { kill -KILL $mine; wait $mine; } 2>/dev/null
-    rm -f "/tmp/pvmd.$uid.$vmid" "/tmp/pvml.$uid.$vmid" "$dir"/*
+    rm -f "/tmp/pvmd.$uid.$vmid" "/tmp/pvml.$uid.$vmid" "${foreign_socket:-}" "$dir"/*
     rmdir "$dir"
 }
 trap cleanup EXIT
@@ -48,12 +48,18 @@ check "$(alive "$daemon" && [ -s "/tmp/pvmd.$uid.$vmid" ]; echo $?)" "the user's
 # tests/run_test.sh: a script that starts a daemon and a task and leaves
 # them running, and a process outside the run's tree that carries the run's
 # PVM_VMID. The run ends its daemon and task, by the pids it knows, and
-# leaves the other one alone.
+# leaves the other one alone. Of two sockets of PVM's form whose processes
+# ended meanwhile (as a killed task leaves its routes'), it removes the one
+# its own process made, not the other.
 cat > "$dir/leaves_running.m" <<'M'
 vexa_start();
 [n, tid] = vexa(300, '/bin/sleep', '600', 0, '', 1);
 out = getenv('VEXA_CHECK_OUT');
 system(sprintf('setsid -f sh -c ''echo $$ > %s.outsider; exec sleep 600'' </dev/null >/dev/null 2>&1', out));
+socket = 'f=$(printf /tmp/pvmtmp%%06d.7 $$); touch $f; echo $f > %s; sleep 1.5';
+system(sprintf(['sh -c ''' socket ''''], [out '.own']));
+system(sprintf(['setsid -f sh -c ''' socket ''' </dev/null >/dev/null 2>&1'], [out '.foreign']));
+pause(2.5);
 fid = fopen(out, 'w');
 fprintf(fid, '%s %d\n', getenv('PVM_VMID'), n);
 fclose(fid);
@@ -76,6 +82,10 @@ done
 check "$([ "$tasks" = 1 ] && [ -z "$left" ]; echo $?)" "the run's daemon and task are ended ($tasks spawned, left:${left:- none})"
 check "$([ ! -e "/tmp/pvmd.$uid.$run_vmid" ] && [ ! -e "/tmp/pvml.$uid.$run_vmid" ]; echo $?)" "the run's daemon files are removed"
 check "$(alive "$outsider"; echo $?)" "a process outside the run carrying its PVM_VMID lives on"
+read -r own_socket < "$dir/out.own"; read -r foreign_socket < "$dir/out.foreign"
+check "$([ -n "$own_socket" ] && [ ! -e "$own_socket" ] && [ -e "$foreign_socket" ]; echo $?)" \
+      "a socket file left by the run's own process is removed, one of another's is kept ($own_socket $([ -e "$own_socket" ] && echo there) $foreign_socket $([ -e "$foreign_socket" ] && echo there))"
+rm -f "$foreign_socket"
 
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]

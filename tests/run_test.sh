@@ -23,7 +23,7 @@ export VEXA_OCTAVE="${VEXA_OCTAVE:-$(command -v octave-cli)}"
 uid=$(id -u)
 
 . "$tests_dir/own_processes.sh"
-seen=$(mktemp "/tmp/vexa_${name}_pids.XXXXXX")   # "PID:START" of the run's processes
+seen=$(mktemp "/tmp/vexa_${name}_pids.XXXXXX")   # sockets of the run's processes
 daemon_pid=""
 
 # The run's processes: this script's descendants (the Octave, its child
@@ -34,35 +34,39 @@ run_roots() {
 }
 
 # A task that a test kills leaves the sockets of its direct routes,
-# /tmp/pvmtmp<pid>.<n>, and a killed daemon its /tmp/pvmtmp<pid>.0: to know
-# afterwards which of those pids were the run's, the run's processes are
-# noted as they come.
+# /tmp/pvmtmp<pid>.<n>, and a killed daemon its /tmp/pvmtmp<pid>.0, at names
+# any process of that pid may use once it is gone (pids come round again
+# quickly). So those files are noted while a process of the run holds the
+# pid, and only those are removed at the end.
 note_processes() {
     trap - EXIT      # a job of this shell would run its clean-up when it ends
     while :; do
-        own_tree $(run_roots) >> "$seen"
+        note_sockets
         sleep 0.5
     done
 }
 
+# "PID:START FILE" for the run's processes and the sockets at their names.
+note_sockets() {
+    local entry f
+    for entry in $(own_tree $(run_roots)); do
+        printf -v f '/tmp/pvmtmp%06d.' "${entry%:*}"
+        for f in "$f"*; do [ -e "$f" ] && echo "$entry $f"; done
+    done >> "$seen"
+}
+
 cleanup() {
     [ -n "${noter:-}" ] && kill "$noter" 2>/dev/null && wait "$noter" 2>/dev/null
-    local roots
-    roots=$(run_roots)
-    own_tree $roots >> "$seen"
-    own_end $roots
+    note_sockets
+    own_end $(run_roots)
     rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID"
-    # Those made since the run began by a process of the run that is gone go
-    # here; no other (a pid that runs again may be another's by now).
-    local -A was=()
-    local entry f q
-    while read -r entry; do was[${entry%:*}]=1; done < "$seen"
-    for f in $(find /tmp -maxdepth 1 -name 'pvmtmp*' -user "$uid" -newer "$mark" 2>/dev/null); do
-        q=${f#/tmp/pvmtmp}; q=$((10#${q%%.*}))
-        [ -n "${was[$q]:-}" ] || continue
-        own_stat "$q" && [ "$own_state" != Z ] && continue
+    # A file whose pid runs again is left: that process may be another's.
+    local entry f
+    while read -r entry f; do
+        [ -e "$f" ] && [ ! -L "$f" ] && [ -O "$f" ] && [ "$f" -nt "$mark" ] || continue
+        own_stat "${entry%:*}" && [ "$own_state" != Z ] && continue
         rm -f "$f"
-    done
+    done < <(sort -u "$seen")
     rm -rf "$work" "$log" "$mark" "$seen"
 }
 trap cleanup EXIT
