@@ -87,5 +87,36 @@ check "$([ -n "$own_socket" ] && [ ! -e "$own_socket" ] && [ -e "$foreign_socket
       "a socket file left by the run's own process is removed, one of another's is kept ($own_socket $([ -e "$own_socket" ] && echo there) $foreign_socket $([ -e "$foreign_socket" ] && echo there))"
 rm -f "$foreign_socket"
 
+# bench/psend_bench.sh, where octave-parallel's server is there: that server
+# keeps its pid file and error logs at names every server on the host
+# shares. While another's holds them, the bench leaves them, and the
+# process the pid file names, alone; run alone, it ends its own server and
+# removes that server's files.
+pidfile="/tmp/.octave-$(hostname).pid"
+if [ ! -x /usr/libexec/octave-pserver ] || [ -e "$pidfile" ]; then
+    echo "skip psend_bench.sh: no octave-parallel server here, or one runs"
+else
+    (exec sleep 600) & other=$!
+    mine="$mine $other"
+    owner=$(id -u); [ "$owner" = 0 ] && owner=nobody
+    echo "$other" > "$pidfile"
+    errlog=$(mktemp "/tmp/octave_error-$(hostname).XXXXXX")
+    chown "$owner" "$pidfile" "$errlog"
+    out=$("$root/bench/psend_bench.sh" 2>&1)
+    check "$(alive "$other" && [ -e "$pidfile" ] && [ -e "$errlog" ] && grep -q skipped <<<"$out"; echo $?)" \
+          "psend_bench.sh leaves another server's process, pid file and log alone"
+    rm -f "$pidfile" "$errlog"
+    : > "$dir/mark"
+    out=$("$root/bench/psend_bench.sh" 2>&1)
+    servers=""
+    for p in /proc/[0-9]*; do
+        [ "$({ cat "$p/comm"; } 2>/dev/null)" = octave-pserver ] && [ "$p" -nt "$dir/mark" ] && alive "${p#/proc/}" \
+            && servers="$servers ${p#/proc/}"
+    done
+    logs=$(find /tmp -maxdepth 1 -name "octave_error-$(hostname)*" -newer "$dir/mark" 2>/dev/null)
+    check "$(grep -q 'psend/precv, 1 doubles' <<<"$out" && [ -z "$servers" ] && [ ! -e "$pidfile" ] && [ -z "$logs" ]; echo $?)" \
+          "psend_bench.sh ends its own server and removes its files (left:${servers:- no server} ${logs:-no log})"
+fi
+
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]
