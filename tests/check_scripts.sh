@@ -56,10 +56,16 @@ vexa_start();
 [n, tid] = vexa(300, '/bin/sleep', '600', 0, '', 1);
 out = getenv('VEXA_CHECK_OUT');
 system(sprintf('setsid -f sh -c ''echo $$ > %s.outsider; exec sleep 600'' </dev/null >/dev/null 2>&1', out));
-socket = 'f=$(printf /tmp/pvmtmp%%06d.7 $$); touch $f; echo $f > %s; sleep 1.5';
-system(sprintf(['sh -c ''' socket ''''], [out '.own']));
-system(sprintf(['setsid -f sh -c ''' socket ''' </dev/null >/dev/null 2>&1'], [out '.foreign']));
-pause(2.5);
+% (".7x", not a route's number: the layer's own sweep of stale sockets,
+% which any Octave of this user may run meanwhile, leaves them to this test.)
+socket = 'f=$(printf /tmp/pvmtmp%%06d.7x $$); touch $f; echo $$ $f > %s; exec sleep %d';
+system(sprintf(['sh -c ''' socket ''''], [out '.own'], 1));
+% The other ends just before the run does, which leaves it no time to be
+% taken for the run's.
+system(sprintf(['setsid -f sh -c ''' socket ''' </dev/null >/dev/null 2>&1'], [out '.foreign'], 600));
+pause(1);
+[~, pid] = system(sprintf('cut -d" " -f1 %s.foreign', out));
+system(['kill ' pid]);
 fid = fopen(out, 'w');
 fprintf(fid, '%s %d\n', getenv('PVM_VMID'), n);
 fclose(fid);
@@ -82,7 +88,7 @@ done
 check "$([ "$tasks" = 1 ] && [ -z "$left" ]; echo $?)" "the run's daemon and task are ended ($tasks spawned, left:${left:- none})"
 check "$([ ! -e "/tmp/pvmd.$uid.$run_vmid" ] && [ ! -e "/tmp/pvml.$uid.$run_vmid" ]; echo $?)" "the run's daemon files are removed"
 check "$(alive "$outsider"; echo $?)" "a process outside the run carrying its PVM_VMID lives on"
-read -r own_socket < "$dir/out.own"; read -r foreign_socket < "$dir/out.foreign"
+read -r _ own_socket < "$dir/out.own"; read -r _ foreign_socket < "$dir/out.foreign"
 check "$([ -n "$own_socket" ] && [ ! -e "$own_socket" ] && [ -e "$foreign_socket" ]; echo $?)" \
       "a socket file left by the run's own process is removed, one of another's is kept ($own_socket $([ -e "$own_socket" ] && echo there) $foreign_socket $([ -e "$foreign_socket" ] && echo there))"
 rm -f "$foreign_socket"
