@@ -30,10 +30,13 @@ function vexa_at_exit ()
     vexa (1303);                        # left on purpose: no alarm as the module goes
   catch
   end_try_catch
-  ## The srun launcher of a job (vexa_start) goes with the virtual machine.
-  launcher = fullfile (tempdir (), sprintf ("vexa_srun_%s_%d.sh", getenv ("SLURM_JOB_ID"), getuid ()));
-  if (! isempty (getenv ("SLURM_JOB_ID")) && exist (launcher, "file") == 2 ...
-      && exist (vexa_daemon_file (), "file") != 2)
+  vexa_pool ("forget");                 # the folder of a start of workers not waited for goes
+  ## The srun launcher of a job (vexa_start made it, PVM_RSH names it) goes
+  ## with the virtual machine.
+  launcher = getenv ("PVM_RSH");
+  [st, err] = lstat (launcher);
+  if (! isempty (regexp (launcher, '/vexa_srun_[0-9_]+[A-Za-z0-9]{12}$', "once")) && err == 0 ...
+      && S_ISREG (st.mode) && st.uid == geteuid () && exist (vexa_daemon_file (), "file") != 2)
     unlink (launcher);
   endif
 endfunction

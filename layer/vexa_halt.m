@@ -51,6 +51,7 @@ function halted = vexa_halt (how)
   vexa_pool_close ();
   vexa_pool ("forget");
   vexa_check (vexa (104), "halting the virtual machine (104)", "vexa:noDaemon");
+  vexa_worker_leftovers ("sweep");      # what workers killed or ended before left
   vexa (1303);                          # the module may go now: vexa_start kept it
   halted = true;
 endfunction

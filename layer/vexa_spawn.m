@@ -65,8 +65,7 @@ function tids = vexa_spawn (n, target, varargin)
   else
     groups = hosts(:)'; counts = accumarray (mod (0:n - 1, numel (hosts))' + 1, 1, [numel(hosts) 1])';
   endif
-  errdir = tempname ();
-  mkdir (errdir);
+  errdir = vexa_temp_path ("folder", "vexa_spawn_");
   cleanup = onCleanup (@() vexa_remove_folder (errdir));
   [octave, args, boot, restore] = vexa_worker_launch (target, errdir, ! isempty (files.key));
   if (isscalar (groups))

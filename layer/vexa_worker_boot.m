@@ -54,10 +54,11 @@ try
   endif
 catch vexa_boot_err
   vexa_boot_fid = -1;
-  if (! vexa_boot_joined && strcmp (getenv ("VEXA_WORKER_ERRDIR"), "make") && ! isfolder (vexa_boot_errdir))
-    [~] = mkdir (vexa_boot_errdir);    # a spawner on this host that made no folder beforehand
-  endif
-  if (! vexa_boot_joined && isfolder (vexa_boot_errdir))
+  ## The spawner's folder, private, on this host; on another a folder of that
+  ## name (the name shows in this process's arguments) is someone else's.
+  [vexa_boot_st, vexa_boot_e] = lstat (vexa_boot_errdir);
+  if (! vexa_boot_joined && vexa_boot_e == 0 && S_ISDIR (vexa_boot_st.mode) && vexa_boot_st.uid == geteuid () ...
+      && bitand (vexa_boot_st.mode, 63) == 0)
     vexa_boot_fid = fopen (fullfile (vexa_boot_errdir, sprintf ("%d.err", getpid ())), "w");
   elseif (! vexa_boot_joined && exist ("vexa") == 3)
     try

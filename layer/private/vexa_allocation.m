@@ -10,6 +10,11 @@ function job = vexa_allocation ()
   if (isempty (job.id) || isempty (list))
     return;
   endif
+  ## It goes into the srun launcher's script: nothing but a job id.
+  if (isempty (regexp (job.id, '^\d+(_\d+)?$', "once")))
+    error ("vexa:slurm", "vexa_start: SLURM_JOB_ID '%s' is no job id (digits, optionally _ and digits)", ...
+           undo_string_escapes (job.id));
+  endif
   if (! all (isstrprop (list, "alphanum") | any (list == ",-_.[]"(:), 1)))
     error ("vexa:slurm", "vexa_start: SLURM_JOB_NODELIST '%s' is no list of node names", list);
   endif

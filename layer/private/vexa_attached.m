@@ -1,12 +1,13 @@
 function files = vexa_attached (who, list, fun)
   ## The files a call sends to its workers ("AttachedFiles"), read here:
-  ## files.names, files.data (uint8), files.if_missing, and files.key (their
+  ## files.names, files.data (uint8), files.if_missing, files.modes (a
+  ## worker's copy is no wider than its original), and files.key (their
   ## names and digests: a worker that has them gets them once). The named
   ## function FUN's own file, when it is one of the user's, goes too, marked
   ## to be written only where that function cannot be seen. files.key is ""
   ## when there is nothing to send.
   if (nargin < 3), fun = []; endif
-  files = struct ("key", "", "names", {{}}, "data", {{}}, "if_missing", false (1, 0));
+  files = struct ("key", "", "names", {{}}, "data", {{}}, "if_missing", false (1, 0), "modes", zeros (1, 0));
   if (isempty (list) && ! (is_function_handle (fun) && strcmp (functions (fun).type, "simple")))
     return;                           # nothing to send: the common case, kept cheap
   endif
@@ -41,6 +42,7 @@ function files = vexa_attached (who, list, fun)
     endif
     data = fread (fid, Inf, "uint8=>uint8")';
     fclose (fid);
+    files.modes(end + 1) = stat (paths{k}).mode;
     files.names{end + 1} = [base ext];
     files.data{end + 1} = data;
     files.if_missing(end + 1) = ! isempty (own) && strcmp (paths{k}, own) && k > numel (list);

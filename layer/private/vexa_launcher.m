@@ -27,25 +27,21 @@ endfunction
 ## PVM calls its remote shell as `RSH HOST [-l USER] [-n] COMMAND`; this one
 ## runs COMMAND as a job step of one task on HOST. The daemon it starts
 ## detaches from the step; it ends with the job's first daemon, which ends
-## with the job.
+## with the job. The script is a new private file (vexa_temp_path): the job
+## id that goes into it was checked by vexa_allocation, and its own path,
+## which PVM runs, holds no character a shell would read.
 function file = srun_shell (id)
-  file = fullfile (tempdir (), sprintf ("vexa_srun_%s_%d.sh", id, getuid ()));
   text = ["#!/bin/sh\n", ...
           "# PVM's remote shell inside SLURM job " id ": a job step on the named node.\n", ...
           "host=$1; shift\n", ...
           "while [ $# -gt 0 ]; do case \"$1\" in -l) shift 2 ;; -n) shift ;; *) break ;; esac; done\n", ...
           "exec srun --overlap --nodes=1 --ntasks=1 --nodelist=\"$host\" --job-name=vexa-pvmd ", ...
           "--input=none --quiet /bin/sh -c \"$*\"\n"];
-  fid = fopen (file, "w");
-  if (fid < 0)
-    error ("vexa:slurm", "vexa_start: cannot write the srun launcher %s", file);
+  if (isempty (regexp (getenv ("TEMP"), '^[A-Za-z0-9_./+-]+$', "once")))
+    error ("vexa:slurm", "vexa_start: TEMP '%s' is no plain path (letters, digits and _ . / + -): PVM runs the srun launcher from there", ...
+           undo_string_escapes (getenv ("TEMP")));
   endif
-  fputs (fid, text);
-  fclose (fid);
-  chmod_status = system (sprintf ("chmod 700 %s", quote (file)));
-  if (chmod_status != 0)
-    error ("vexa:slurm", "vexa_start: cannot make the srun launcher %s executable", file);
-  endif
+  file = vexa_temp_path ("file", sprintf ("vexa_srun_%s_", id), text, 448);   # 0700: PVM runs it
 endfunction
 
 function q = quote (s)

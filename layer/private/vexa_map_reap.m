@@ -33,7 +33,7 @@ function s = vexa_map_reap (s)
       ## slows all its traffic until the daemons give the host up.
       host = vexa (406, tid);
       if (host == s.here)
-        vexa (304, tid);
+        vexa_worker_leftovers ("kill", tid);
         what = "was over its time and is killed";
       else
         s.suspect = union (s.suspect, host);

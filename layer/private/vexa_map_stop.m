@@ -9,8 +9,8 @@ function vexa_map_stop (s)
     busy(s.sending) = true;
   endif
   stopped = s.workers(busy & s.workers != 0);
+  vexa_worker_leftovers ("kill", stopped);   # statuses only, also with the daemon gone
   for tid = stopped(:)'
-    vexa (304, tid);                    # a status only, also with the daemon gone
     vexa_pool ("drop", tid);
   endfor
   vexa_map_former ("add", stopped);

@@ -17,6 +17,7 @@ function [state, status] = vexa_pool_reports (state)
   if (isempty (gone))
     return;
   endif
+  vexa_worker_leftovers ("sweep");      # what ended workers left behind
   state = vexa_pool_left (state, [], gone);
   leaving = [state.left; state.told];
   heard = leaving(vexa_in (leaving, gone));
