@@ -54,8 +54,13 @@ try
   endif
 catch vexa_boot_err
   vexa_boot_fid = -1;
-  ## The spawner's folder, private, on this host; on another a folder of that
-  ## name (the name shows in this process's arguments) is someone else's.
+  if (! vexa_boot_joined && strcmp (getenv ("VEXA_WORKER_ERRDIR"), "make") && ! isfolder (vexa_boot_errdir))
+    vexa_boot_mask = umask (77);       # (read as octal) private, 0700: a spawner on this host that made no folder beforehand
+    [~] = mkdir (vexa_boot_errdir);
+    umask (vexa_boot_mask);
+  endif
+  ## Only a private folder of this user's: its name shows in this process's
+  ## arguments, and a folder or link planted there is someone else's.
   [vexa_boot_st, vexa_boot_e] = lstat (vexa_boot_errdir);
   if (! vexa_boot_joined && vexa_boot_e == 0 && S_ISDIR (vexa_boot_st.mode) && vexa_boot_st.uid == geteuid () ...
       && bitand (vexa_boot_st.mode, 63) == 0)

@@ -8,7 +8,7 @@ function [started, pending] = vexa_pool_spawn (n, hosts, wait = true)
   ## raised. With WAIT false, on the one host HOSTS names, they are started
   ## and not waited for: PENDING says what the pool needs to see them join
   ## (their ids, since when, the folder a worker that fails before it
-  ## joins leaves its error in).
+  ## joins makes for its error).
   pending = [];
   if (! wait)
     [started, pending] = spawn (n, hosts, false);
@@ -70,10 +70,8 @@ function [started, pending] = spawn (n, hosts, wait)
     started = vexa_spawn (n, "vexa_cellfun_worker", opts{:});
     return;
   endif
-  errdir = vexa_temp_path ("folder", "vexa_spawn_");
-  atexit ("vexa_at_exit", false);        # should the start never be settled, its folder
-  atexit ("vexa_at_exit");               # goes at exit (vexa_pool ("forget")), registered once
-  [octave, args, boot, restore] = vexa_worker_launch ("vexa_cellfun_worker", errdir, false);
+  errdir = tempname ();
+  [octave, args, boot, restore] = vexa_worker_launch ("vexa_cellfun_worker", errdir, false, true);
   [count, ids] = vexa (300, octave, args, 1, hosts{1}, n);   # PvmTaskHost
   restore = [];
   started = ids(ids > 0);

@@ -5,7 +5,11 @@ function vexa_spawn_failed (errdir, group, status, far, first, octave, boot)
   ## here when empty), or what PVM said of the first id FIRST when STATUS is
   ## negative. The started workers are already ended.
   text = "";
-  errs = dir (fullfile (errdir, "*.err"));
+  errs = [];
+  [st, err] = lstat (errdir);
+  if (err == 0 && S_ISDIR (st.mode) && st.uid == geteuid () && bitand (st.mode, 63) == 0)
+    errs = dir (fullfile (errdir, "*.err"));    # those of a folder planted at its name are not read
+  endif
   if (! isempty (errs))
     text = fileread (fullfile (errdir, errs(1).name));
   elseif (! isempty (far) || ! isempty (far = vexa_far_error (errdir, group, 5)))

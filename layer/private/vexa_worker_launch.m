@@ -1,7 +1,8 @@
-function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, files)
+function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, files, make_errdir = false)
   ## How a worker is started: the program, its arguments (the boot script,
   ## TARGET, and ERRDIR, the folder where it leaves an error from before it
-  ## joined, a private folder of this user's that the spawner made), the boot script's
+  ## joined; with MAKE_ERRDIR the worker makes it then, for a start on this
+  ## host that leaves nothing behind when all goes well), the boot script's
   ## path, and its environment, which holds until RESTORE is cleared. The
   ## workers start in $HOME with the daemon's environment: they get this
   ## Octave's path and folder through exported variables, and whether
@@ -26,14 +27,16 @@ function [octave, args, boot, restore] = vexa_worker_launch (target, errdir, fil
   setenv ("VEXA_WORKER_PATH", path ());
   setenv ("VEXA_WORKER_DIR", pwd ());
   setenv ("VEXA_WORKER_FILES", merge (files, "1", ""));
+  setenv ("VEXA_WORKER_ERRDIR", merge (make_errdir, "make", ""));
   vexa (301, "VEXA_WORKER_PATH");
   vexa (301, "VEXA_WORKER_DIR");
   vexa (301, "VEXA_WORKER_FILES");
+  vexa (301, "VEXA_WORKER_ERRDIR");
 endfunction
 
 ## This Octave's variables as they were; the workers' own ones are not for
 ## programs run from here.
 function restore_environment (names, values, exported)
   vexa_restore_environment (names, values, exported);
-  cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR", "VEXA_WORKER_FILES"});
+  cellfun (@unsetenv, {"VEXA_WORKER_PATH", "VEXA_WORKER_DIR", "VEXA_WORKER_FILES", "VEXA_WORKER_ERRDIR"});
 endfunction
