@@ -13,6 +13,9 @@ function vexa_worker_leftovers (op, tids)
   ##                                         user left, removed
   switch (op)
     case "kill"
+      if (isempty (tids))
+        return;                       # most maps end with no worker busy
+      endif
       [s, ~, ids, ~, ~, ~, ~, pids] = vexa (405, vexa (406, vexa (400)));
       ours = [];
       for t = tids(:)'
