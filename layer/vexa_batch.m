@@ -65,10 +65,17 @@ function job = vexa_batch (fun, varargin)
   taken = err == 0;
   if (! taken)
     old = umask (77);                  # 0077 (umask reads its digits as octal)
-    [~] = mkdir (dir);
+    [made, msg] = mkdir (dir);
     umask (old);
+    taken = ! made || ! isempty (msg);  # made by another Octave meanwhile: "directory exists"
+  endif
+  if (! taken)
+    ## The function and arguments apart from the job's record, which every
+    ## look at the job reads; the record last: a job without it is still
+    ## being submitted.
     try
-      taken = ! vexa_batch_write ([dir "/job"], spec, true);   # the first to write it has the name
+      vexa_batch_write ([dir "/input"], struct ("fun", spec.fun, "args", {spec.args}), false);
+      vexa_batch_write ([dir "/job"], rmfield (spec, {"fun", "args"}), true);
     catch err
       remove (dir);
       error ("vexa:badArgument", "vexa_batch: the job's function and arguments could not be kept on disk: %s", err.message);
@@ -79,7 +86,7 @@ function job = vexa_batch (fun, varargin)
            opts.Name, folder, opts.Name);
   endif
   try
-    vexa_batch_start ("vexa_batch", dir, spec, 1);
+    vexa_batch_start ("vexa_batch", dir, rmfield (spec, {"fun", "args"}), 1);
   catch err
     remove (dir);                      # a job that never ran is not kept
     rethrow (err);

@@ -57,6 +57,12 @@ function jobs = vexa_batch_list (varargin)
       error ("vexa:jobFolder", "vexa_batch_list: %s holds '%s', which is no job; remove it, or choose another JobFolder", ...
              folder, names{k});
     end_try_catch
-    jobs(end + 1, 1) = vexa_batch_state ("vexa_batch_list", folder, names{k});
+    try
+      jobs(end + 1, 1) = vexa_batch_state ("vexa_batch_list", folder, names{k});
+    catch err
+      if (! strcmp (err.identifier, "vexa:noJob"))   # one deleted meanwhile is not listed
+        rethrow (err);
+      endif
+    end_try_catch
   endfor
 endfunction

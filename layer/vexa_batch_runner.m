@@ -30,7 +30,11 @@ function vexa_batch_runner ()
   me = vexa_batch_process ();
   vexa_batch_write (sprintf ("%s/runner.%d", dir, k), struct ("tid", vexa (400), "pid", me.pid, "host", me.host, ...
                                                               "boot", me.boot, "start", me.start, "at", now ()), true);
-  spec = vexa_batch_read ("vexa_batch_runner", [dir "/job"], {"key", "fun", "nout", "args", "script", "folder", "path"});
+  spec = vexa_batch_read ("vexa_batch_runner", [dir "/job"], {"key", "nout", "script", "folder", "path"});
+  input = vexa_batch_read ("vexa_batch_runner", [dir "/input"], {"fun", "args"});
+  spec.fun = input.fun;
+  spec.args = input.args;
+  clear input;
   if (exist ([dir "/cancel"], "file") || exist ([dir "/result"], "file"))
     return;
   endif
