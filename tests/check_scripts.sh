@@ -37,7 +37,7 @@ for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$vmid" ] && break; sleep 0.1; done
 check "$([ -s "/tmp/pvmd.$uid.$vmid" ]; echo $?)" "the user's daemon runs under the exported PVM_VMID"
 
 # ./run main: the example on a virtual machine of its own, read through a pipe.
-VEXA_BUILD="$build" "$root/run" main 2, 4 2>"$dir/err" | cat > "$dir/log"
+VEXA_BUILD="$build" VEXA_PREBUILT=1 "$root/run" main 2, 4 2>"$dir/err" | cat > "$dir/log"
 status=("${PIPESTATUS[@]}")
 check "${status[0]}" "./run main succeeds (status ${status[0]})"
 check "${status[1]}" "the reader of its output ends normally (status ${status[1]})"
