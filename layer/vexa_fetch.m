@@ -2,8 +2,11 @@
 ## @deftypefn {} {[@var{o1}, @dots{}] =} vexa_fetch (@var{f})
 ## Wait for the future @var{f} (from @code{vexa_parfeval}) and give its
 ## outputs. An error inside its function is raised here with its own
-## identifier and message; a cancelled future raises @code{vexa:cancelled}.
-## Ctrl-C ends the wait; the future goes on.
+## identifier and message; a cancelled future raises @code{vexa:cancelled},
+## one over its @qcode{"Timeout"} twice @code{vexa:timeout}, one whose
+## worker died twice @code{vexa:workerDied}, and one whose virtual machine's
+## daemon was lost @code{vexa:noDaemon}. Ctrl-C ends the wait; the future
+## goes on.
 ##
 ## @example
 ## @group
@@ -17,7 +20,7 @@
 ## @end deftypefn
 
 function varargout = vexa_fetch (f)
-  if (! (isstruct (f) && isscalar (f) && numfields (f) == 1 && isfield (f, "ID")))   # kept cheap
+  if (! (isstruct (f) && isscalar (f) && numfields (f) == 2 && isfield (f, "ID")))   # kept cheap
     if (numel (vexa_future_ids (f, "vexa_fetch")) != 1)
       error ("vexa:badArgument", "vexa_fetch: F must be one future (vexa_fetch_next takes several)");
     endif
@@ -25,7 +28,7 @@ function varargout = vexa_fetch (f)
   id = f.ID;
   [state, out, err] = vexa_futures ("result", id);
   while (state < 2)
-    vexa_futures ("pump", id, 1);
+    vexa_futures ("pump", id, 1, "vexa_fetch");
     [state, out, err] = vexa_futures ("result", id);
   endwhile
   if (state != 2)

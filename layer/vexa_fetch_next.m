@@ -30,21 +30,22 @@ function [k, varargout] = vexa_fetch_next (F, timeout)
   k = [];
   varargout = cell (1, max (nargout - 1, 0));
   waiting = tic ();
+  ## Each turn looks at the futures' states in one vectorized step: draining
+  ## many costs each call alike.
+  moved = false;                          # moved on once at least, also with no time to wait
   while (true)
-    pending = arrayfun (@(id) ! vexa_futures ("was_given", id), ids);
-    states = vexa_futures ("pump", ids, 0);
-    ready = find (pending & (states == 2 | states == 3), 1);
+    [ready, left] = vexa_futures ("next", ids);
     if (! isempty (ready))
       break;
     endif
-    if (! any (pending & states < 2) || toc (waiting) >= timeout)
+    if (isempty (left) || (moved && toc (waiting) >= timeout))
       return;
     endif
-    vexa_futures ("pump", ids(pending & states < 2), min (1, timeout - toc (waiting)));
+    vexa_futures ("pump", left, max (0, min (1, timeout - toc (waiting))), "vexa_fetch_next");
+    moved = true;
   endwhile
   k = ready;
-  vexa_futures ("given", ids(k));
-  [state, out, err] = vexa_futures ("result", ids(k));
+  [state, out, err] = vexa_futures ("give", ids(k));
   if (state == 3)
     error (struct ("message", err.message, "identifier", err.identifier));
   endif

@@ -1,16 +1,29 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{f} =} vexa_parfeval (@var{fun}, @var{nout}, @var{x1}, @dots{})
 ## @deftypefnx {} {@var{f} =} vexa_parfeval (@dots{}, "AttachedFiles", @var{files})
+## @deftypefnx {} {@var{f} =} vexa_parfeval (@dots{}, "Timeout", @var{seconds})
 ## Queue @code{@var{fun} (@var{x1}, @dots{})} with @var{nout} outputs on a
 ## worker of the pool (the one @code{vexa_cellfun} uses, started if needed)
 ## and return at once. The future @var{f} is a value: futures go in arrays,
 ## @code{F(k) = vexa_parfeval (@dots{})}. Its outputs come with
 ## @code{vexa_fetch}, the next one to finish with @code{vexa_fetch_next};
 ## @code{vexa_wait} waits for several and @code{vexa_cancel} cancels them.
-## A future whose worker dies is run once more on another, then fails with
-## @code{vexa:workerDied}; closing the pool cancels the futures not ended.
-## The last two arguments @qcode{"AttachedFiles"}, @var{files} send files
-## to the workers first, as for @code{vexa_cellfun}.
+## A future whose worker dies is run once more on another (alone, when it
+## went in one message with others), then fails with @code{vexa:workerDied};
+## closing the pool, or halting the virtual machine, cancels the futures not
+## ended (ended ones keep their outputs), and losing its daemon fails them
+## with @code{vexa:noDaemon}. A future's outputs are kept until no copy of
+## it is left; one whose copies all went still runs.
+##
+## Options, as the last arguments (a name, then its value):
+## @table @asis
+## @item @qcode{"AttachedFiles"}
+## files sent to the workers first, as for @code{vexa_cellfun}.
+## @item @qcode{"Timeout"}
+## seconds the future may run, from its own start: a future over it has its
+## worker killed (and replaced) and is tried once more, then fails with
+## @code{vexa:timeout}.
+## @end table
 ##
 ## @example
 ## @group
@@ -41,11 +54,24 @@ function f = vexa_parfeval (fun, nout, varargin)
     error ("vexa:badArgument", "vexa_parfeval: NOUT must be a whole number of outputs, 0 or more");
   endif
   files = [];                             # none: the common case (vexa_futures knows)
-  if (numel (varargin) >= 2 && ischar (varargin{end - 1}) && strcmpi (varargin{end - 1}, "AttachedFiles"))
-    files = vexa_attached ("vexa_parfeval", varargin{end}, fun);
+  attached = false;
+  timeout = Inf;
+  while (numel (varargin) >= 2 && ischar (varargin{end - 1}) && any (strcmpi (varargin{end - 1}, {"AttachedFiles", "Timeout"})))
+    if (strcmpi (varargin{end - 1}, "Timeout"))
+      timeout = varargin{end};
+      if (! (isnumeric (timeout) && isscalar (timeout) && isreal (timeout) && timeout > 0))
+        error ("vexa:badArgument", "vexa_parfeval: Timeout must be a positive number of seconds");
+      endif
+    else
+      files = vexa_attached ("vexa_parfeval", varargin{end}, fun);
+      attached = true;
+    endif
     varargin(end - 1:end) = [];
-  elseif (strcmp (functions (fun).type, "simple"))
+  endwhile
+  if (! attached && strcmp (functions (fun).type, "simple"))
     files = vexa_attached ("vexa_parfeval", {}, fun);   # a named function's own file
   endif
-  f = struct ("ID", vexa_futures ("submit", fun, nout, varargin, files));
+  id = vexa_futures ("submit", fun, nout, varargin, files, double (timeout));
+  ## Its outputs and record go with its last copy.
+  f = struct ("ID", id, "Cleanup", onCleanup (@() vexa_futures ("forget", id)));
 endfunction

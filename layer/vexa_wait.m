@@ -25,13 +25,13 @@ function tf = vexa_wait (F, timeout)
     error ("vexa:badArgument", "vexa_wait: TIMEOUT must be a number of seconds, 0 or more (Inf: wait)");
   endif
   waiting = tic ();
-  while (true)
-    states = vexa_futures ("pump", ids, 0);
-    left = ids(states < 2);
-    tf = isempty (left);
-    if (tf || toc (waiting) >= timeout)
-      return;
+  left = ids(vexa_futures ("states", ids) < 2);
+  while (! isempty (left))                # moved on once at least, also with no time to wait
+    states = vexa_futures ("pump", left, max (0, min (1, timeout - toc (waiting))), "vexa_wait");
+    left = left(states < 2);
+    if (toc (waiting) >= timeout)
+      break;
     endif
-    vexa_futures ("pump", left, min (1, timeout - toc (waiting)));
   endwhile
+  tf = isempty (left);
 endfunction

@@ -1,8 +1,12 @@
-function f = vexa_futures_send (f, P)
+function [f, status] = vexa_futures_send (f, P)
   ## The futures' queued ones out to the pool's idle workers (more started,
   ## up to the pool's size, as needed), several of one function a message
   ## (batch_of); a message that cannot be sent fails its future, or has its
-  ## futures go one by one.
+  ## futures go one by one. Each message sent is recorded in the statement
+  ## after its send. STATUS: PvmSysErr when the daemon is gone (nothing more
+  ## is sent then), else 0.
+  PVM_SYS_ERR = -14;
+  status = 0;
   queued = find (f.state == 0);
   if (isempty (queued))
     return;
@@ -14,6 +18,9 @@ function f = vexa_futures_send (f, P)
   want = min (f.size, numel (queued) + sum (f.state == 1));
   if (isempty (f.workers) || numel (f.workers) < want)
     f.workers = vexa_pool ("get", max (numel (f.workers), want), {});
+  endif
+  if (isempty (f.daemon))
+    f.daemon = vexa_daemon_identity ();   # the futures' machine: they fail should it go
   endif
   if (isempty (f.encoding))
     [~, ~, narch] = vexa (404);
@@ -47,8 +54,10 @@ function f = vexa_futures_send (f, P)
       status = vexa (2000, idle(j), P.TASK, task, "", encoding);
     endif
     if (status == 0)
-      f.state(batch) = 1; f.worker(batch) = idle(j); f.tries(batch) += 1; f.sent(batch) = toc (f.clock);
+      f.state(batch) = 1; f.worker(batch) = idle(j); f.sent(batch) = toc (f.clock);
       vexa_ship ("sent", box, task, idle(j));
+    elseif (status == PVM_SYS_ERR)
+      return;
     elseif (numel (batch) > 1)
       f.solo(batch) = true;                # one by one: only the futures that cannot go fail
     else
@@ -57,16 +66,18 @@ function f = vexa_futures_send (f, P)
                                                   "identifier", "vexa:sendFailed"));
     endif
   endfor
+  status = 0;
   f.idle = numel (idle) - used + f.size - numel (f.workers);   # free, or still to start
 endfunction
 
 ## The futures to send to one worker, from CANDIDATES (queued, in order)
 ## shared among NWORKERS idle workers: the first, and those after it of the
-## same function, outputs, number of arguments and files.
+## same function, outputs, number of arguments and files. A future with a
+## timeout goes alone (its time is its own), as does one lost with others.
 function batch = batch_of (f, candidates, nworkers)
   k = candidates(1);
   batch = k;
-  if (f.solo(k))
+  if (f.solo(k) || f.timeout(k) < Inf)
     return;
   endif
   c = 1;
@@ -75,7 +86,7 @@ function batch = batch_of (f, candidates, nworkers)
   endif
   c = min (c, max (ceil (numel (candidates) / nworkers), round (c / 25)));   # 2 ms of work at least
   more = candidates(2:min (c, end));      # those alike in a run after the first
-  alike = ! f.solo(more) & f.nout(more) == f.nout(k) & cellfun ("numel", f.args(more)) == numel (f.args{k}) ...
+  alike = ! f.solo(more) & f.timeout(more) == Inf & f.nout(more) == f.nout(k) & cellfun ("numel", f.args(more)) == numel (f.args{k}) ...
           & strcmp (f.funkey(more), f.funkey{k}) & strcmp (f.fileskey(more), f.fileskey{k});
   batch = [k, more(1:find ([! alike, true], 1) - 1)];
 endfunction

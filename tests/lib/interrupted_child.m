@@ -1,7 +1,10 @@
-function out = interrupted_child(setup, wait, after)
+function out = interrupted_child(setup, wait, after, times)
   % Runs an octave-cli that reads its commands from standard input, as a
   % user's session does: `setup`, then `wait` (a call that blocks), then,
-  % once SIGINT has reached it during the wait, `after`. Returns what it printed.
+  % once SIGINT has reached it during the wait, `after`. With TIMES (default
+  % 1), the wait is interrupted that many times, each time given again
+  % after it (0.8 s apart). Returns what it printed.
+  if nargin < 4, times = 1; end
   dir = tempname();
   mkdir(dir);
   commands = fullfile(dir, 'commands');
@@ -12,9 +15,11 @@ function out = interrupted_child(setup, wait, after)
   script = sprintf([ ...
     'cd "%s" && mkfifo in && ' ...
     '{ "%s" --norc --no-window-system -q < in > out 2>&1 & pid=$!; ' ...
-    'exec 3> in; sed -n 1,2p commands >&3; sleep 4; kill -INT $pid; sleep 0.5; sed -n 3p commands >&3; exec 3>&-; ' ...
+    'exec 3> in; sed -n 1,2p commands >&3; sleep 4; ' ...
+    'for i in $(seq 2 %d); do kill -INT $pid; sleep 0.5; sed -n 2p commands >&3; sleep 0.3; done; ' ...
+    'kill -INT $pid; sleep 0.5; sed -n 3p commands >&3; exec 3>&-; ' ...
     '( sleep 60; kill -KILL $pid ) >/dev/null 2>&1 & guard=$!; wait $pid; kill $guard 2>/dev/null; }; cat out'], ...
-    dir, getenv('VEXA_OCTAVE'));
+    dir, getenv('VEXA_OCTAVE'), times);
   [~, out] = system(['bash -c ''' strrep(script, '''', '''\''''') '''']);
   confirm_recursive_rmdir(false, 'local');
   rmdir(dir, 's');

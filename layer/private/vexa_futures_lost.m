@@ -1,0 +1,43 @@
+function f = vexa_futures_lost (f, ks, over)
+  ## The futures' one retry rule, the map's: futures KS lost with their
+  ## worker (it ended, or was killed where OVER: the future was over its
+  ## time). A future lost with others sent in its message is queued again
+  ## alone, so that one that kills its worker costs the others nothing; one
+  ## lost alone after it was lost once already fails, with vexa:timeout
+  ## where it was over its time, else vexa:workerDied.
+  w = f.worker(ks);
+  for j = 1:numel (ks)
+    k = ks(j);
+    f.lost(k) += 1;
+    if (sum (w == w(j)) == 1 && f.lost(k) >= 2)
+      if (over(j))
+        err = struct ("message", sprintf ("vexa_fetch: the future took more than %g s, twice (its worker was killed each time)", ...
+                                          f.timeout(k)), "identifier", "vexa:timeout");
+      else
+        err = struct ("message", "vexa_fetch: the future was lost with its worker twice (the worker ended while it ran)", ...
+                      "identifier", "vexa:workerDied");
+      endif
+      f = vexa_future_ended (f, k, 3, {}, err);
+    else
+      f.state(k) = 0; f.worker(k) = 0; f.solo(k) = true;
+    endif
+  endfor
+endfunction
+
+%!test
+%! ## A message of three futures lost: all go again alone; then the first
+%! ## and the third lost again, alone, and over its time: both fail.
+%! f = vexa_futures_table ("grow", vexa_futures_table ("fresh"));
+%! f.id(1:4) = 1:4; f.n = 4; f.state(1:4) = 1; f.worker(1:4) = [7 7 7 8]; f.timeout(1:4) = [Inf Inf 5 Inf];
+%! f = vexa_futures_lost (f, 1:3, false (1, 3));
+%! assert (f.state(1:4), [0 0 0 1]);
+%! assert (f.solo(1:3), true (1, 3));
+%! f.state(1:3) = 1; f.worker(1:3) = [9 10 11];
+%! f = vexa_futures_lost (f, [1 3], [false true]);
+%! assert (f.state(1:4), [3 1 3 1]);
+%! assert (f.err{1}.identifier, "vexa:workerDied");
+%! assert (f.err{3}.identifier, "vexa:timeout");
+%! assert (f.err{3}.message, "vexa_fetch: the future took more than 5 s, twice (its worker was killed each time)");
+%! ## Lost alone the first time: tried once more.
+%! f = vexa_futures_lost (f, 4, false);
+%! assert (f.state(4), 0);
