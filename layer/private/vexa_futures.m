@@ -95,7 +95,7 @@ function varargout = vexa_futures (op, varargin)
       case "cancel"
         [k, known] = vexa_futures_table ("slots", f, varargin{1}(:)');
         k = k(known);
-        f = cancel (f, k(f.state(k) < 2));
+        f = vexa_futures_cancel (f, k(f.state(k) < 2));
       case "forget"
         [k, known] = vexa_futures_table ("slots", f, varargin{1});
         if (known && f.state(k) < 5)
@@ -112,7 +112,7 @@ function varargout = vexa_futures (op, varargin)
           endif
         endif
       case "cancel_all"
-        f = detach (cancel (f, find (f.state(1:f.n) < 2)));   # ended futures keep their outputs
+        f = detach (vexa_futures_cancel (f, find (f.state(1:f.n) < 2)));   # ended futures keep their outputs
     endswitch
     return;
   endif
@@ -173,20 +173,6 @@ function varargout = vexa_futures (op, varargin)
   if (seconds >= 0)
     varargout{1} = states;
   endif
-endfunction
-
-## Futures K cancelled: the workers of running ones are killed (and
-## replaced later); the others sent with them are queued again, no try lost.
-function f = cancel (f, k)
-  for w = unique (f.worker(k(f.state(k) == 1)))
-    vexa (304, w);
-    vexa (500, w, 18);                   # SIGCONT: a stopped worker takes the kill too
-    vexa_pool ("drop", w);
-    f.workers(f.workers == w) = [];
-    mates = find (f.state == 1 & f.worker == w);
-    f.state(mates) = 0; f.worker(mates) = 0;
-  endfor
-  f = vexa_future_ended (f, k, 4, {}, struct ("message", "vexa_fetch: the future was cancelled", "identifier", "vexa:cancelled"));
 endfunction
 
 ## The daemon the futures ran on is gone: each future not ended fails with
