@@ -115,6 +115,7 @@ setup = {'mkdir(d); system([''chown nobody '' d]);', 'belongs to another user';
          'mkdir([d ''/j'']); symlink(''/etc/passwd'', [d ''/j/result'']);', 'symbolic link';
          'mkdir([d ''/j'']); fclose(fopen([d ''/j/evil.m''], ''w''));', 'not a job''s';
          'mkdir([d ''/j'']); fid = fopen([d ''/j/job''], ''w''); fputs(fid, ''junk''); fclose(fid);', 'no record of a job';
+         'mkdir(d); chmod_(d, ''0777''); d = [d ''/inner'']; mkdir(d); chmod_(d, ''0700'');', 'which another user may write to';
          'mkdir([d ''/j'']); system([''chown nobody '' d ''/j'']);', 'belongs to another user'};
 if getuid() ~= 0, setup = setup(2:end - 1, :); printf('  (not root: the cases of another user''s folder are left out)\n'); end
 code = 'chmod_ = @(f, m) system(sprintf(''chmod %s "%s"'', m, f)); ';
@@ -124,6 +125,12 @@ for k = 1:rows(setup)
                        bad, k, setup{k, 1}, k, k, strrep(setup{k, 2}, '''', ''''''))];
 end
 code = [code sprintf('try, vexa_batch(@() 1, 1, ''Name'', ''x'', ''JobFolder'', ''%s/3''); catch e, printf(''submit %%s %%d\\n'', e.identifier, exist(''%s'', ''file'')); end; ', bad, daemon)];
+% Without JobFolder the jobs go to ~/.vexa/jobs, made private with ~/.vexa.
+code = [code sprintf(['setenv(''HOME'', ''%s/home''); mkdir(getenv(''HOME'')); l = vexa_batch_list(); ' ...
+                      'try, vexa_batch_fetch(''none''); catch e, printf(''nojob %%s\\n'', e.identifier); end; ' ...
+                      'vexa_batch(@() 1, 1, ''Name'', ''h''); o = vexa_batch_fetch(''h'', 60); vexa_batch_delete(''h''); ' ...
+                      'printf(''home %%d %%d %%d %%s\\n'', numel(l), isequal(o, {1}), isempty(vexa_batch_list()), ' ...
+                      'mat2str(cellfun(@(f) bitand(lstat(f).mode, 511), {''%s/home/.vexa'', ''%s/home/.vexa/jobs''}))); vexa_halt(''Force''); '], bad, bad, bad)];
 % A half-written file (a crash before its rename) is no job's record: the job is
 % as it was. The runner refuses to run at the prompt, also told a job's folder.
 code = [code sprintf(['d = ''%s/half''; mkdir([d ''/j'']); fid = fopen([d ''/j/.new.0123456789abcdef''], ''w''); fputs(fid, ''Octave-1-L''); fclose(fid); ' ...
@@ -133,8 +140,10 @@ code = [code sprintf(['d = ''%s/half''; mkdir([d ''/j'']); fid = fopen([d ''/j/.
 out = child_says(code, 60);
 cases = arrayfun(@(k) sprintf('case %d vexa:jobFolder 1', k), 1:rows(setup), 'UniformOutput', false);
 check_child(all(cellfun(@(c) has(out, c), cases)), ...
-            'another user''s folder, one others may write to, a link, a planted link, a stranger''s file and a damaged record are refused', out);
+            'another user''s folder, one others may write to or inside one, a link, a planted link, a stranger''s file and a damaged record are refused', out);
 check_child(has(out, 'submit vexa:jobFolder 0'), 'a job is not submitted into a refused folder, nor a virtual machine started', out);
+check_child(has(out, 'nojob vexa:noJob') && has(out, 'home 0 1 1 [448 448]'), ...
+            'by default the jobs are kept in ~/.vexa/jobs, made private (0700) with ~/.vexa when a job is submitted', out);
 check_child(has(out, 'half j queued'), 'a half-written file in a job''s folder is not read as a record', out);
 check_child(has(out, 'runner vexa:badArgument vexa:badArgument 3'), 'vexa_batch_runner refuses to run when it was not started as a runner, and writes nothing', out);
 confirm_recursive_rmdir(false, 'local');
