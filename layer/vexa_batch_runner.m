@@ -38,9 +38,13 @@ function vexa_batch_runner ()
   if (exist ([dir "/cancel"], "file") || exist ([dir "/result"], "file"))
     return;
   endif
-  if (! strcmp (path (), spec.path))   # where another Octave started it again
+  if (! strcmp (path (), spec.path))   # the submitter's, where another Octave started it again
     warning ("off", "Octave:addpath-doesnt-exist", "local");
+    attached = vexa_worker_files (struct ("names", {{}}, "data", {{}}, "if_missing", false (1, 0)));
     path (spec.path);
+    if (! isempty (attached))
+      addpath (attached);              # the attached files stay in front
+    endif
   endif
   if (isfolder (spec.folder))
     cd (spec.folder);

@@ -98,6 +98,27 @@ out = child_says(['vexa_start(); vexa_batch(@slow_square, 1, 5, 5, ''Name'', ''k
 check_child(has(out, 'rerun 1 1'), 'a job whose runner is killed mid-run runs again and finishes', out);
 check_child(has(out, 'died vexa:workerDied 1 failed'), 'killed again, it fails with vexa:workerDied', out);
 
+% A function only an attached file holds reaches the runner; a job for a
+% host not in the virtual machine is refused and not kept.
+extra = fullfile(getenv('TEMP'), 'extra');
+mkdir(extra);
+fid = fopen(fullfile(extra, 'batch_extra.m'), 'w'); fprintf(fid, 'function y = batch_extra(x)\n  y = x * 11;\nend\n'); fclose(fid);
+out = child_says(['vexa_start(); vexa_batch(@(x) batch_extra(x), 1, 3, ''Name'', ''att'', ''AttachedFiles'', {''' extra '/batch_extra.m''}, ' jf '); ' ...
+  'o = vexa_batch_fetch(''att'', 60, ' jf '); vexa_batch_delete(''att'', ' jf '); ' ...
+  'try, vexa_batch(@() 1, 1, ''Name'', ''far'', ''Hosts'', {''no-such-host''}, ' jf '); catch e, end; ' ...
+  'printf(''attached %d %d | %s %d\n'', isequal(o, {33}), exist(''batch_extra''), e.identifier, isempty(vexa_batch_list(' jf '))); vexa_halt(''Force'');'], 90);
+check_child(has(out, 'attached 1 0 | vexa:noWorkers 1'), ...
+            'an attached file reaches the runner; a job for a host not in the virtual machine is refused and not kept', out);
+confirm_recursive_rmdir(false, 'local');
+rmdir(extra, 's');
+
+% Cancel from an Octave in no virtual machine ends the runner by a signal.
+out = child_says(['vexa_start(); vexa_batch(@pause, 0, 60, ''Name'', ''away'', ' jf '); ' poll(['~isnan(' pid_of('away') ')'], 20) 'printf(''away\n'');'], 60);
+out = [out child_says(['p = ' pid_of('away') '; vexa_batch_cancel(''away'', ' jf '); ' poll('~isfolder(sprintf(''/proc/%d'', p))', 10) ...
+  'printf(''signalled %s %d\n'', ' state_of('away') ', isfolder(sprintf(''/proc/%d'', p))); vexa_batch_delete(''away'', ' jf '); ' ...
+  'vexa_start(); vexa_halt();'], 60)];
+check_child(has(out, 'away') && has(out, 'signalled cancelled 0'), 'cancel from an Octave in no virtual machine ends the runner on this host by a signal', out);
+
 % Ctrl-C ends a fetch's wait; Octave goes on.
 said = interrupted_child(['vexa_start(); vexa_batch(@pause, 0, 60, ''Name'', ''ic'', ' jf '); t = tic;'], ...
                          ['vexa_batch_fetch(''ic'', 50, ' jf ');'], ...
