@@ -88,10 +88,11 @@ check_child(has(out, 'next 1'), 'the block after those works on the same workers
 % computes: the call returns within seconds, the waiting ranks' workers
 % stay in the pool, the computing one's is killed and dropped, and the
 % next map runs.
-out = interrupted_child([pre 'w = vexa_spmd(@() getpid(), 3);'], 't0 = tic; vexa_spmd(@spmd_stuck, 3, ''compute'')', ...
+ready = [tempname() '.ready'];             % made by the computing rank: the block runs
+out = interrupted_child([pre 'w = vexa_spmd(@() getpid(), 3);'], sprintf('t0 = tic; vexa_spmd(@spmd_stuck, 3, ''compute %s'')', ready), ...
   ['took = toc(t0); pool = numel(vexa_pool_workers()); gone = spmd_worker_gone(w{3}); ' ...
    'r = vexa_cellfun(@(x) 2 * x, {1, 2, 3}, ''Workers'', 2); ' ...
-   'printf(''interrupted %d %d %d %d\n'', took < 13, pool, gone, isequal(r, [2 4 6]));' post]);
+   'printf(''interrupted %d %d %d %d\n'', took < 13, pool, gone, isequal(r, [2 4 6]));' post], 1, ready);
 check_child(has(out, 'interrupted 1 2 1 1'), 'Ctrl-C during a block: its ranks are ended before it returns, the stuck one dropped; the next map runs', out);
 
 % The Timeout of a block, whose last rank stopped its worker (SIGSTOP): the
