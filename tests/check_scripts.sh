@@ -45,15 +45,25 @@ check "$(tail -1 "$dir/log" | grep -qx 'halted the virtual machine'; echo $?)" "
 check "$(alive "$sleeper"; echo $?)" "an unrelated process with the same PVM_VMID lives on"
 check "$(alive "$daemon" && [ -s "/tmp/pvmd.$uid.$vmid" ]; echo $?)" "the user's daemon was neither joined nor halted"
 
-# tests/run_test.sh: a script that starts a daemon and a task and leaves
-# them running, and a process outside the run's tree that carries the run's
-# PVM_VMID. The run ends its daemon and task, by the pids it knows, and
-# leaves the other one alone. Of two sockets of PVM's form whose processes
+# tests/run_test.sh: a script that starts a daemon and a task, kills the
+# daemon, starts another daemon and task and leaves them running, and a
+# process outside the run's tree that carries the run's PVM_VMID. The run
+# ends its daemon and both tasks, by the pids it knows, and leaves the
+# other one alone. Of two sockets of PVM's form whose processes
 # ended meanwhile (as a killed task leaves its routes'), it removes the one
 # its own process made, not the other.
 cat > "$dir/leaves_running.m" <<'M'
 vexa_start();
-[n, tid] = vexa(300, '/bin/sleep', '600', 0, '', 1);
+[n1, tid] = vexa(300, '/bin/sleep', '600', 0, '', 1);
+% The first daemon killed outright: its task lives on outside the run's
+% tree, its socket stays. A second daemon and task are left running.
+address = sprintf('/tmp/pvmd.%d.%s', getuid(), getenv('PVM_VMID'));
+first = str2double(regexp(fileread(address), 'pvmtmp(\d+)\.0', 'tokens', 'once'));
+pause(1);
+system(sprintf('kill -9 %d', first));
+pause(0.5);
+vexa_start();
+[n2, tid] = vexa(300, '/bin/sleep', '600', 0, '', 1);
 out = getenv('VEXA_CHECK_OUT');
 system(sprintf('setsid -f sh -c ''echo $$ > %s.outsider; exec sleep 600'' </dev/null >/dev/null 2>&1', out));
 % (".7x", not a route's number: the layer's own sweep of stale sockets,
@@ -67,14 +77,14 @@ pause(1);
 [~, pid] = system(sprintf('cut -d" " -f1 %s.foreign', out));
 system(['kill ' pid]);
 fid = fopen(out, 'w');
-fprintf(fid, '%s %d\n', getenv('PVM_VMID'), n);
+fprintf(fid, '%s %d %d\n', getenv('PVM_VMID'), n1 + n2, first);
 fclose(fid);
 delete([getenv('TEMP') '/pvmedefconf.*']);
 printf('1 passed, 0 failed\n');
 M
 VEXA_CHECK_OUT="$dir/out" "$here/run_test.sh" "$build" "$dir/leaves_running.m" > "$dir/test.log" 2>&1
 check "$?" "run_test.sh runs the script"
-read -r run_vmid tasks < "$dir/out"
+read -r run_vmid tasks first_daemon < "$dir/out"
 read -r outsider < "$dir/out.outsider"
 [ -n "${outsider:-}" ] && mine="$mine $outsider"
 left=""
@@ -85,8 +95,10 @@ for p in /proc/[0-9]*; do
             && [ "${p#/proc/}" != "$outsider" ] && left="$left ${p#/proc/}" ;;
     esac
 done
-check "$([ "$tasks" = 1 ] && [ -z "$left" ]; echo $?)" "the run's daemon and task are ended ($tasks spawned, left:${left:- none})"
-check "$([ ! -e "/tmp/pvmd.$uid.$run_vmid" ] && [ ! -e "/tmp/pvml.$uid.$run_vmid" ]; echo $?)" "the run's daemon files are removed"
+check "$([ "$tasks" = 2 ] && [ -z "$left" ]; echo $?)" \
+      "the run's daemon, its task and the killed daemon's task are ended ($tasks spawned, left:${left:- none})"
+check "$([ ! -e "/tmp/pvmd.$uid.$run_vmid" ] && [ ! -e "/tmp/pvml.$uid.$run_vmid" ] \
+         && [ ! -e "$(printf '/tmp/pvmtmp%06d.0' "$first_daemon")" ]; echo $?)" "the run's daemon files and the killed daemon's socket are removed"
 check "$(alive "$outsider"; echo $?)" "a process outside the run carrying its PVM_VMID lives on"
 read -r _ own_socket < "$dir/out.own"; read -r _ foreign_socket < "$dir/out.foreign"
 check "$([ -n "$own_socket" ] && [ ! -e "$own_socket" ] && [ -e "$foreign_socket" ]; echo $?)" \

@@ -23,7 +23,7 @@ export VEXA_OCTAVE="${VEXA_OCTAVE:-$(command -v octave-cli)}"
 uid=$(id -u)
 
 . "$tests_dir/own_processes.sh"
-seen=$(mktemp "/tmp/vexa_${name}_pids.XXXXXX")   # sockets of the run's processes
+seen=$(mktemp "/tmp/vexa_${name}_pids.XXXXXX")   # the run's processes and their sockets
 daemon_pid=""
 
 # The run's processes: this script's descendants (the Octave, its child
@@ -33,37 +33,44 @@ run_roots() {
     echo $$ $daemon_pid $(own_daemon "/tmp/pvmd.$uid.$PVM_VMID" $$)
 }
 
-# A task that a test kills leaves the sockets of its direct routes,
+# The run's processes are noted as they come, each with its start time: a
+# task whose daemon a test killed lives on outside the tree, and is still
+# ended by that note. A killed task leaves the sockets of its direct routes,
 # /tmp/pvmtmp<pid>.<n>, and a killed daemon its /tmp/pvmtmp<pid>.0, at names
 # any process of that pid may use once it is gone (pids come round again
-# quickly). So those files are noted while a process of the run holds the
-# pid, and only those are removed at the end.
+# quickly): those seen while a process of the run held the pid, and only
+# those, are removed at the end.
 note_processes() {
     trap - EXIT      # a job of this shell would run its clean-up when it ends
     while :; do
-        note_sockets
+        note_run
         sleep 0.5
     done
 }
 
-# "PID:START FILE" for the run's processes and the sockets at their names.
-note_sockets() {
+# Into $seen: "PID:START" of each process of the run not noted yet, and
+# "PID:START FILE" for each socket at its name.
+declare -A noted=()
+note_run() {
     local entry f
     for entry in $(own_tree $(run_roots)); do
+        [ -z "${noted[$entry]:-}" ] && noted[$entry]=1 && echo "$entry"
         printf -v f '/tmp/pvmtmp%06d.' "${entry%:*}"
-        for f in "$f"*; do [ -e "$f" ] && echo "$entry $f"; done
+        for f in "$f"*; do
+            [ -e "$f" ] && [ -z "${noted[$entry $f]:-}" ] && noted[$entry $f]=1 && echo "$entry $f"
+        done
     done >> "$seen"
 }
 
 cleanup() {
     [ -n "${noter:-}" ] && kill "$noter" 2>/dev/null && wait "$noter" 2>/dev/null
-    note_sockets
-    own_end $(run_roots)
+    note_run
+    local entry f
+    own_end $(run_roots) $(own_alive $(cut -d' ' -f1 "$seen" | sort -u) | cut -d: -f1)
     rm -f "/tmp/pvmd.$uid.$PVM_VMID" "/tmp/pvml.$uid.$PVM_VMID"
     # A file whose pid runs again is left: that process may be another's.
-    local entry f
     while read -r entry f; do
-        [ -e "$f" ] && [ ! -L "$f" ] && [ -O "$f" ] && [ "$f" -nt "$mark" ] || continue
+        [ -n "$f" ] && [ -e "$f" ] && [ ! -L "$f" ] && [ -O "$f" ] && [ "$f" -nt "$mark" ] || continue
         own_stat "${entry%:*}" && [ "$own_state" != Z ] && continue
         rm -f "$f"
     done < <(sort -u "$seen")
