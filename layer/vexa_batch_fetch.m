@@ -42,7 +42,7 @@ function out = vexa_batch_fetch (name, timeout = 0, varargin)
     if (! isempty (result))
       break;
     elseif (strcmp (entry.State, "cancelled"))
-      error ("vexa:cancelled", "vexa_batch_fetch: job '%s' was cancelled; it has no outputs", name);
+      error ("vexa:cancelled", "vexa_batch_fetch: job '%s' was cancelled and has no outputs; vexa_batch_delete removes it", name);
     endif
     left = timeout - toc (waited);
     if (left <= 0)

@@ -17,7 +17,8 @@ function started = vexa_batch_start (who, dir, spec, k)
     known = {vexa_hosts().name};
     hosts = spec.hosts(ismember (spec.hosts, known));
     if (isempty (hosts))
-      error ("vexa:noWorkers", "%s: none of the job's Hosts (%s) is in the virtual machine", who, strjoin (spec.hosts, ", "));
+      error ("vexa:noWorkers", "%s: none of the job's Hosts (%s) is in the virtual machine; add them with vexa_start (HOSTS)", ...
+             who, strjoin (spec.hosts, ", "));
     endif
     opts = {"Hosts", hosts(mod (k - 1, numel (hosts)) + 1)};
   endif

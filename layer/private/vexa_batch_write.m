@@ -26,7 +26,7 @@ function written = vexa_batch_write (file, record, exclusive)
     [status, msg] = rename (new, file);
     if (status != 0)
       [~] = unlink (new);
-      error ("vexa:jobFolder", "vexa_batch: could not write %s (%s)", file, msg);
+      error ("vexa:jobFolder", "vexa_batch: could not write %s (%s); check the job folder's space and permissions", file, msg);
     endif
     written = true;
   endif
