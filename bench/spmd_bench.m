@@ -1,6 +1,7 @@
 % vexa_bcast and vexa_allreduce of 1e6 doubles on 2, 4, 8 and 14 ranks,
 % beside OpenMPI's MPI_Bcast and MPI_Allreduce (bench/mpi_collectives.c, when
-% mpicc and mpirun are there), and 1000 tiny futures with the pool up.
+% mpicc and mpirun are there), 1000 tiny futures with the pool up, and
+% vexa_fetch_next draining 1000 and 4000 finished futures.
 % Medians of 9 rounds after one untimed; the times are rank 1's, between
 % two barriers. The pool is up and every worker has run a block before the
 % timed ones, as MPI's ranks are ready when its program starts.
@@ -30,5 +31,16 @@ for r = 1:3
   runs(r) = toc;
 end
 printf('1000 tiny futures, pool up: %.3f s (median of 3)\n', median(runs));
+% Draining finished futures with vexa_fetch_next: the cost of a call as the
+% number of futures grows (what is left grows with it is reading F's ids).
+for n = [1000 4000]
+  clear F;
+  for k = 1:n, F(k) = vexa_parfeval(@(x) 2 * x, 1, k); end
+  vexa_wait(F);
+  tic;
+  for j = 1:n, vexa_fetch_next(F); end
+  printf('vexa_fetch_next draining %d finished futures: %.0f us a call\n', n, toc / n * 1e6);
+end
+clear F;
 vexa_pool_close();
 vexa_halt('Force');
