@@ -32,7 +32,7 @@ function varargout = vexa_fetch (f)
     [state, out, err] = vexa_futures ("result", id);
   endwhile
   if (state != 2)
-    error (struct ("message", err.message, "identifier", err.identifier));
+    error (vexa_item_error (err));        # with the frames where it failed, when it came with them
   endif
   if (nargout > numel (out))
     error ("vexa:badArgument", "vexa_fetch: the future has %d outputs, %d asked for", numel (out), nargout);

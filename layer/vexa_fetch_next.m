@@ -47,7 +47,7 @@ function [k, varargout] = vexa_fetch_next (F, timeout)
   k = ready;
   [state, out, err] = vexa_futures ("give", ids(k));
   if (state == 3)
-    error (struct ("message", err.message, "identifier", err.identifier));
+    error (vexa_item_error (err));        # with the frames where it failed, when it came with them
   endif
   n = min (numel (varargout), numel (out));
   varargout(1:n) = out(1:n);
