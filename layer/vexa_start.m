@@ -38,7 +38,8 @@
 ## @item What runs and what ran
 ## @code{vexa_map_report}, @code{vexa_timeline}.
 ## @item Durable work
-## @code{vexa_checkpoint_info}.
+## @code{vexa_checkpoint_info}, @code{vexa_batch}, @code{vexa_batch_list},
+## @code{vexa_batch_fetch}, @code{vexa_batch_cancel}, @code{vexa_batch_delete}.
 ## @item Futures
 ## @code{vexa_parfeval}, @code{vexa_fetch}, @code{vexa_fetch_next},
 ## @code{vexa_wait}, @code{vexa_cancel}.
@@ -59,9 +60,6 @@
 ## @item Mailbox
 ## @code{vexa_mbox_put}, @code{vexa_mbox_get}, @code{vexa_mbox_list},
 ## @code{vexa_mbox_delete}.
-## @item Durable work
-## @code{vexa_batch}, @code{vexa_batch_list}, @code{vexa_batch_fetch},
-## @code{vexa_batch_cancel}, @code{vexa_batch_delete}.
 ## @item Modules
 ## @code{vexa} (every PVM library call), @code{varvault}, @code{inputpoll},
 ## @code{purgevar}.
