@@ -9,7 +9,9 @@
 ## When no daemon answers, the default host file is written (with the lines
 ## of @var{hosts}, a cell array of host names or host-file lines, when given)
 ## and a daemon is started from it; the call returns once the hosts are
-## added. When a daemon runs, @var{hosts} not yet in it are added.
+## added. When a daemon runs, @var{hosts} not yet in it are added. A host
+## whose name or line a shell would read as a command (a quote, a line end,
+## @code{$(@dots{})}) is refused with @code{vexa:badArgument}.
 ##
 ## Inside a SLURM job (@env{SLURM_JOB_ID} set) and without @var{hosts}, the
 ## hosts are the job's nodes (@env{SLURM_JOB_NODELIST}, as
@@ -90,13 +92,7 @@ function tid = vexa_start (varargin)
     self = {getenv("SLURMD_NODENAME"), gethostname(), strtok(gethostname(), ".")};
     hosts = job.hosts(! ismember (job.hosts, self));
   endif
-  ## Before any host reaches a remote shell's command line or the host file.
-  bad = find (! vexa_host_safe (hosts), 1);
-  if (! isempty (bad))
-    error ("vexa:badArgument", ["vexa_start: host \"%s\" cannot be passed safely to a remote shell: ", ...
-                                "give a host name of letters, digits, \".\", \"-\" and \"_\" (optionally user@ before it), ", ...
-                                "and host-file options of the same characters"], undo_string_escapes (hosts{bad}));
-  endif
+  vexa_host_safe (hosts, "vexa_start");  # before any reaches a remote shell or the host file
   if (! isempty (opts.WorkersPerHost))
     vexa_workers_plan ("set", {}, zeros (1, 0), opts.WorkersPerHost);
   elseif (job.inside)

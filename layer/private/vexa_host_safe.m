@@ -1,4 +1,4 @@
-function ok = vexa_host_safe (lines)
+function ok = vexa_host_safe (lines, who)
   ## Which of LINES (a cell array of host names or host-file lines) can go
   ## to PVM's daemon as they are. The daemon passes a host's name, login
   ## (lo=) and address (ip=) to the remote shell and writes the name into
@@ -8,8 +8,16 @@ function ok = vexa_host_safe (lines)
   ## such a name (or "*", the defaults; "&" before it for a host added
   ## later), then options of those characters and "/:~+,%@=", with "$NAME"
   ## for a variable PVM expands; none starts with "-". A blank line is safe.
-  ## The gateway checks the rows of 101, 105 and 106 the same way.
+  ## The gateway checks the rows of 101, 105 and 106 the same way. Given
+  ## WHO (the caller's name), the first line that is not safe raises
+  ## vexa:badArgument naming it.
   ok = cellfun (@safe, lines);
+  bad = find (! ok, 1);
+  if (nargin > 1 && ! isempty (bad))
+    error ("vexa:badArgument", ["%s: host \"%s\" cannot be passed safely to a remote shell: give a host ", ...
+                                "name of letters, digits, \".\", \"-\" and \"_\" (optionally user@ before it), ", ...
+                                "and host-file options of the same characters"], who, undo_string_escapes (lines{bad}));
+  endif
 endfunction
 
 function ok = safe (line)
@@ -61,3 +69,5 @@ endfunction
 %!        "# $(id)"};
 %! assert (vexa_host_safe (bad), false (size (bad)));
 %!assert (vexa_host_safe ({1, {"vxh2"}}), [false, false])
+%!assert (vexa_host_safe ({"vxh2", "vxh3"}, "f"), [true, true])
+%!error <f: host "vx\\nid" cannot be passed safely> vexa_host_safe ({"vxh2", "vx\nid"}, "f")
