@@ -29,7 +29,8 @@ function vexa_batch_runner ()
   [dir, files] = vexa_batch_job ("vexa_batch_runner", folder, name);
   me = vexa_batch_process ();
   vexa_batch_write (sprintf ("%s/runner.%d", dir, k), struct ("tid", vexa (400), "pid", me.pid, "host", me.host, ...
-                                                              "boot", me.boot, "start", me.start, "at", now ()), true);
+                                                              "boot", me.boot, "start", me.start, "at", now (), ...
+                                                              "vm", vexa_batch_machine ()), true);
   spec = vexa_batch_read ("vexa_batch_runner", [dir "/job"], {"key", "nout", "script", "folder", "path"});
   input = vexa_batch_read ("vexa_batch_runner", [dir "/input"], {"fun", "args"});
   spec.fun = input.fun;

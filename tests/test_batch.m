@@ -125,6 +125,24 @@ out = [out child_says(['p = ' pid_of('away') '; vexa_batch_cancel(''away'', ' jf
   'vexa_start(); vexa_halt();'], 60)];
 check_child(has(out, 'away') && has(out, 'signalled cancelled 0'), 'cancel from an Octave in no virtual machine ends the runner on this host by a signal', out);
 
+% A runner on another host (its record says so) is asked for in the
+% daemons' task list, by task id and pid: listed, it runs; killed, it is run
+% again. An Octave in another virtual machine cannot ask: the job stays as it
+% is, not run twice.
+forge = @(name) sprintf('f = ''%s/%s/runner.1''; r = load(f); r.host = ''elsewhere''; save(''-binary'', f, ''-struct'', ''r''); ', jobs, name);
+out = child_says(['vexa_start(); vexa_batch(@slow_square, 1, 4, 6, ''Name'', ''far'', ' jf '); ' poll(['~isnan(' pid_of('far') ')'], 20) ...
+  'p = ' pid_of('far') '; ' forge('far') 's1 = ' state_of('far') '; kill(p, 9); o = vexa_batch_fetch(''far'', 90, ' jf '); ' ...
+  'printf(''far %s %d %d\n'', s1, isequal(o, {16}), ' pid_of('far') ' != p); vexa_batch_delete(''far'', ' jf '); ' ...
+  'vexa_batch(@pause, 0, 60, ''Name'', ''gone'', ' jf '); ' poll(['~isnan(' pid_of('gone') ')'], 20) ...
+  'p = ' pid_of('gone') '; ' forge('gone') 'kill(p, 9); printf(''forged\n'');'], 150);
+other = sprintf('batch_other_%d', getpid());
+out = [out child_says(['setenv(''PVM_VMID'', ''' other '''); vexa_start(); s = ' state_of('gone') '; ' ...
+  'printf(''other %s %d\n'', s, numel(glob(''' jobs '/gone/claim.*''))); vexa_batch_delete(''gone'', ' jf '); vexa_halt();'], 60)];
+check_child(has(out, 'far running 1 1'), 'a runner on another host is asked for by task id and pid: running while listed, run again once killed', out);
+check_child(has(out, 'forged') && has(out, 'other running 1'), 'an Octave in another virtual machine leaves a runner it cannot ask about as it is', out);
+log = sprintf('/tmp/pvml.%d.%s', getuid(), other);
+if exist(log, 'file'), delete(log); end
+
 % Ctrl-C ends a fetch's wait; Octave goes on.
 said = interrupted_child(['vexa_start(); vexa_batch(@pause, 0, 60, ''Name'', ''ic'', ' jf '); t = tic;'], ...
                          ['vexa_batch_fetch(''ic'', 50, ' jf ');'], ...

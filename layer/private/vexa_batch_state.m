@@ -20,7 +20,7 @@ function [entry, result] = vexa_batch_state (who, folder, name)
   k = max ([0, cellfun(@(t) str2double (t{1}), tries(! cellfun ("isempty", tries)))]);
   runner = [];
   if (k > 0)
-    runner = vexa_batch_read (who, sprintf ("%s/runner.%d", dir, k), {"tid", "pid", "host", "boot", "start"});
+    runner = vexa_batch_read (who, sprintf ("%s/runner.%d", dir, k), {"tid", "pid", "host", "boot", "start", "vm"});
     if (! isempty (runner))
       entry.Host = runner.host;
       entry.Pid = runner.pid;

@@ -7,7 +7,7 @@ function vexa_batch_stop (who, dir)
   runners = regexp (readdir (dir), '^runner\.\d+$', "match", "once");
   runners = runners(! cellfun ("isempty", runners));
   for k = 1:numel (runners)
-    runner = vexa_batch_read (who, [dir "/" runners{k}], {"tid", "pid", "host", "boot", "start"});
+    runner = vexa_batch_read (who, [dir "/" runners{k}], {"tid", "pid", "host", "boot", "start", "vm"});
     if (isempty (runner) || ! vexa_batch_alive (runner, 0))
       continue;
     endif
@@ -27,10 +27,10 @@ function vexa_batch_stop (who, dir)
   endfor
 endfunction
 
-## Whether this Octave's virtual machine lists RUNNER's task, with its pid.
+## Whether RUNNER's virtual machine, this Octave's, lists its task with its pid.
 function yes = listed (runner)
   yes = false;
-  if (vexa_member ())
+  if (! isempty (runner.vm) && strcmp (vexa_batch_machine (), runner.vm))
     [s, n, tids, ~, ~, ~, ~, pids] = vexa (405, 0);
     yes = s >= 0 && any (tids(1:n) == runner.tid & pids(1:n) == runner.pid);
   endif
