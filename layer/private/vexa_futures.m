@@ -178,9 +178,7 @@ endfunction
 ## The daemon the futures ran on is gone: each future not ended fails with
 ## vexa:noDaemon (the ended keep their outputs).
 function f = lost_machine (f)
-  err = struct ("message", "vexa_fetch: the virtual machine's daemon was lost before the future ended; call vexa_start () for a new one", ...
-                "identifier", "vexa:noDaemon");
-  f = detach (vexa_future_ended (f, find (f.state(1:f.n) < 2), 3, {}, err));
+  f = detach (vexa_futures_lost (f, find (f.state(1:f.n) < 2), "daemon"));
 endfunction
 
 ## The futures apart from any pool: the next one starts afresh.

@@ -4,7 +4,14 @@ function f = vexa_futures_lost (f, ks, over)
   ## time). A future lost with others sent in its message is queued again
   ## alone, so that one that kills its worker costs the others nothing; one
   ## lost alone after it was lost once already fails, with vexa:timeout
-  ## where it was over its time, else vexa:workerDied.
+  ## where it was over its time, else vexa:workerDied. OVER "daemon": the
+  ## virtual machine they ran on is gone, and they fail with vexa:noDaemon.
+  if (ischar (over))
+    f = vexa_future_ended (f, ks, 3, {}, struct ("message", ["vexa_fetch: the virtual machine's daemon was lost " ...
+                                                             "before the future ended; call vexa_start () for a new one"], ...
+                                                 "identifier", "vexa:noDaemon"));
+    return;
+  endif
   w = f.worker(ks);
   for j = 1:numel (ks)
     k = ks(j);
@@ -41,3 +48,7 @@ endfunction
 %! ## Lost alone the first time: tried once more.
 %! f = vexa_futures_lost (f, 4, false);
 %! assert (f.state(4), 0);
+%! ## Their machine lost: they fail, whatever their tries.
+%! f = vexa_futures_lost (f, [2 4], "daemon");
+%! assert (f.state(1:4), [3 3 3 3]);
+%! assert (f.err{4}.identifier, "vexa:noDaemon");

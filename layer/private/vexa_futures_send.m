@@ -11,6 +11,14 @@ function [f, status] = vexa_futures_send (f, P)
   if (isempty (queued))
     return;
   endif
+  machine = vexa_daemon_identity ();
+  if (! strcmp (f.daemon, machine))      # the futures' machine: they fail should it go
+    if (! isempty (f.daemon))             # a new one since: those sent to the old one are lost
+      f = vexa_futures_lost (f, find (f.state == 1), "daemon");
+      f.workers = []; f.size = []; f.encoding = [];
+    endif
+    f.daemon = machine;
+  endif
   f.workers = f.workers(vexa_in (f.workers, vexa_pool ("list")));
   if (isempty (f.size))
     f.size = vexa_workers_plan ("total", {});   # the pool's size, asked once
@@ -18,9 +26,6 @@ function [f, status] = vexa_futures_send (f, P)
   want = min (f.size, numel (queued) + sum (f.state == 1));
   if (isempty (f.workers) || numel (f.workers) < want)
     f.workers = vexa_pool ("get", max (numel (f.workers), want), {});
-  endif
-  if (isempty (f.daemon))
-    f.daemon = vexa_daemon_identity ();   # the futures' machine: they fail should it go
   endif
   if (isempty (f.encoding))
     [~, ~, narch] = vexa (404);
