@@ -72,6 +72,7 @@ function f = vexa_parfeval (fun, nout, varargin)
     files = vexa_attached ("vexa_parfeval", {}, fun);   # a named function's own file
   endif
   id = vexa_futures ("submit", fun, nout, varargin, files, double (timeout));
+  vexa_future_callbacks ("watch");      # it moves on at the prompt too
   ## Its outputs and record go with its last copy.
   f = struct ("ID", id, "Cleanup", onCleanup (@() vexa_futures ("forget", id)));
 endfunction

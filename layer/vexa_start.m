@@ -44,7 +44,7 @@
 ## @code{vexa_batch_fetch}, @code{vexa_batch_cancel}, @code{vexa_batch_delete}.
 ## @item Futures
 ## @code{vexa_parfeval}, @code{vexa_fetch}, @code{vexa_fetch_next},
-## @code{vexa_wait}, @code{vexa_cancel}.
+## @code{vexa_wait}, @code{vexa_cancel}, @code{vexa_after_each}.
 ## @item SPMD blocks and collectives
 ## @code{vexa_spmd}, @code{vexa_rank}, @code{vexa_size}, @code{vexa_barrier},
 ## @code{vexa_bcast}, @code{vexa_reduce}, @code{vexa_allreduce},

@@ -41,6 +41,29 @@ check(isequal(r, 1:4) && strcmp(id, 'vexa:callbackFailed') && ~isempty(strfind(m
 [~, id] = error_of(@() vexa_cellfun(@(x) x, {1}, 'OnResult', 3));
 check(strcmp(id, 'vexa:badArgument'), 'an OnResult that is no function is refused');
 
+% vexa_after_each: a callback for each future as it ends, inside waits and at the prompt.
+global seen
+seen = zeros(0, 3);
+F = arrayfun(@(k) vexa_parfeval(@(x) deal(x, 2 * x), 2, k), 1:6);
+vexa_after_each(F, @(p, q) note_result(0, p, q));
+check(vexa_wait(F, 60) && isequal(sortrows(seen(:, 2:3)), [(1:6)' 2 * (1:6)']), 'vexa_after_each runs once for each future, with its outputs');
+lastwarn('');
+G = [vexa_parfeval(@() error('test:f', 'no'), 1), vexa_parfeval(@() 7, 1)];
+vexa_after_each(G, @(y) error('test:cb', 'callback for %d', y));
+vexa_wait(G, 60);
+[msg, id] = lastwarn();
+check(strcmp(id, 'vexa:callbackFailed') && ~isempty(strfind(msg, 'callback for 7')), ...
+      'a failed future is passed over; a failing callback is a warning');
+said = evalc('vexa_wait(arrayfun(@(k) vexa_parfeval(@(x) slow_square(x, 0.3), 1, k), 1:8), 60, ''Verbose'', true);');
+check(~isempty(regexp(said, '^vexa_wait: 8 futures in [\d.]+ s on \d+ workers$', 'lineanchors', 'once')), 'vexa_wait shows its progress with Verbose');
+% At the prompt: a child reading its commands from a terminal, fed slowly.
+commands = sprintf(['addpath(''%s'', ''%s''); vexa_start(); F = vexa_parfeval(@(x) slow_square(x, 1), 1, 3); ' ...
+                    'vexa_after_each(F, @(y) disp([''callback got '' num2str(y)]));'], [getenv('VEXA_TEST_DIR') '/lib'], getenv('VEXA_MEX_DIR'));
+feed = sprintf('(echo "%s"; sleep 8; echo "disp(''later'')"; sleep 1; echo "exit")', strrep(commands, '"', '\"'));
+[~, out] = system(sprintf('%s | timeout 60 script -qc ''"%s" --norc --no-window-system --no-history -q'' /dev/null', feed, getenv('VEXA_OCTAVE')));
+got = strfind(out, 'callback got 9'); later = strfind(out, 'disp(''later'')');   % the next command, as the terminal echoes it
+check(~isempty(got) && ~isempty(later) && got(1) < later(1), 'a callback runs while Octave waits at its prompt, before the next command');
+
 % The report of the last map, and its timeline as a PNG with no display.
 r = vexa_cellfun(@(x) kill_own_worker(x, 3), num2cell(1:6), 'Workers', 2, 'ChunkSize', 1, ...
                  'Retries', 0, 'ErrorHandler', @(e, varargin) -1);

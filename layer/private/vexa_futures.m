@@ -20,6 +20,7 @@ function varargout = vexa_futures (op, varargin)
   ##   states = vexa_futures ("pump", ids, seconds, fname)  move on, waiting up to
   ##                      SECONDS for one of IDS to end (FNAME: the caller, for errors)
   ##   states = vexa_futures ("states", ids)                not moved on
+  ##   tf = vexa_futures ("live")       a future still queued or running
   ##   [state, out, err] = vexa_futures ("result", id)
   ##   [k, left] = vexa_futures ("next", ids)    the first of IDS ended and not
   ##                      given yet, and those neither ended nor given
@@ -76,6 +77,8 @@ function varargout = vexa_futures (op, varargin)
     switch (op)
       case "states"
         varargout{1} = vexa_futures_table ("states", f, varargin{1});
+      case "live"                         # a future still queued or running
+        varargout{1} = any (f.state(1:f.n) < 2);
       case "next"
         ids = varargin{1};
         [k, known] = vexa_futures_table ("slots", f, ids);
@@ -172,6 +175,8 @@ function varargout = vexa_futures (op, varargin)
   f = vexa_futures_table ("compact", f);   # futures whose last copy went while they ran
   if (seconds >= 0)
     varargout{1} = states;
+    restore = [];                       # the caller's context back: callbacks run in it
+    vexa_future_callbacks ("run");      # the table is whole: a callback may call here again
   endif
 endfunction
 
