@@ -17,9 +17,9 @@
 ## and its rank. A rank whose worker ends raises @code{vexa:workerDied}.
 ## A block that cannot finish ends too, naming the rank and the collective:
 ## @code{vexa:blockMismatch} when a rank takes a message of another
-## collective, round or root than the one it is in (the ranks called
-## different collectives), @code{vexa:blockIncomplete} when a rank returned
-## while another waits for it. Ctrl-C ends the ranks as an error does,
+## collective, round or root than the one it is in, or ranks wait for each
+## other (the ranks called different collectives), @code{vexa:blockIncomplete}
+## when a rank returned while another waits for it. Ctrl-C ends the ranks as an error does,
 ## before the call returns.
 ##
 ## Options, as name/value pairs after the arguments:
@@ -71,6 +71,7 @@ function r = vexa_spmd (fun, n, varargin)
   r = cell (1, n);
   done = false (n, 1);                     # the ranks sent, whose results came (or that failed)
   told = done;                             # the ranks returned, as the running ones were told
+  waits = vexa_spmd_waits ([], n);         # what the ranks said they wait for
   sent = 0;
   status = 0;                              # the last send's or wait's: PvmSysErr, the daemon is gone
   ## Whatever ends the call (an error, a rank's error, the Timeout, Ctrl-C),
@@ -130,6 +131,14 @@ function r = vexa_spmd (fun, n, varargin)
         [told, status] = tell_returned (workers, done, block, key);
         vexa_lost_daemon (status, "vexa_spmd");
       endif
+      if (isempty (results))
+        [waits, cycle, status] = vexa_spmd_waits (waits, block, key, workers, done);
+        vexa_lost_daemon (status, "vexa_spmd");
+        if (! isempty (cycle))
+          error ("vexa:blockMismatch", ["vexa_spmd: the ranks wait for each other: %s; call the same " ...
+                                        "collectives, in the same order and with the same roots, on every rank"], cycle);
+        endif
+      endif
       if (toc (started) >= timeout && ! all (done))
         error ("vexa:timeout", ["vexa_spmd: the block ran over its Timeout of %g s (ranks not returned: %s); " ...
                                 "its ranks were ended: give it more time, or look at what they wait for"], ...
@@ -146,6 +155,10 @@ function r = vexa_spmd (fun, n, varargin)
       end_try_catch
     endif
     if (! lost)
+      pool = vexa (112, block);            # what the ranks said last goes with the context
+      while (vexa (808, -1, -1) > 0)
+      endwhile
+      vexa (112, pool);
       vexa (113, block);
     endif
   end_unwind_protect

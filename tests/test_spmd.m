@@ -62,8 +62,9 @@ check_child(has(out, 'series 1 ') && numel(strfind(out, 'no output 5')) == 2 && 
 
 % Blocks that cannot finish end at once, naming the rank and the
 % collective: a rank that returned while another waits for it, ranks in
-% different collectives, rounds or roots, and ranks whose different
-% collectives ended without a wait. The next block works.
+% different collectives, rounds or roots, ranks whose different
+% collectives ended without a wait, and ranks that wait for each other.
+% The next block works.
 uneven = {
   'early', 'vexa:blockIncomplete', 'vexa_spmd: rank 1: rank 3 returned while rank 1 waits for it in vexa_barrier, collective 1;';
   'skip',  'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 is in vexa_barrier, collective 1, but rank 2 sent it a message of vexa_allreduce, collective 1;';
@@ -72,11 +73,12 @@ uneven = {
   'cross', 'vexa:blockMismatch',   'vexa_spmd: rank 1: rank 1 returned, but rank 2 had sent it a message of vexa_gather (root 1), collective 1, which it never took;';
   'from',  'vexa:blockIncomplete', 'vexa_spmd: rank 1: rank 2 returned while rank 1 waits for it in vexa_rank_recv;';
   'any',   'vexa:blockIncomplete', 'vexa_spmd: rank 1: every other rank returned while rank 1 waits in vexa_rank_recv;';
+  'cycle', 'vexa:blockMismatch',   'vexa_spmd: the ranks wait for each other: rank 1 waits for rank 2 in vexa_reduce (root 1), collective 1; rank 2 waits for rank 1 in vexa_bcast (root 1), collective 1; call';
 };
 code = [pre 'vexa_spmd(@() 1, 3); '];
 for k = 1:rows(uneven)
   code = [code sprintf(['tic; try, vexa_spmd(@spmd_uneven, 3, ''%s''); printf(''%s none\\n''); ' ...
-                        'catch e, printf(''%s %%s %%d | %%s\\n'', e.identifier, toc < 6, e.message); end; '], uneven{k, 1}, uneven{k, 1}, uneven{k, 1})];
+                        'catch e, printf(''%s %%s %%d | %%s\\n'', e.identifier, toc < 8, e.message); end; '], uneven{k, 1}, uneven{k, 1}, uneven{k, 1})];
 end
 out = octave_child([code 'printf(''next %d\n'', isequal(vexa_spmd(@() vexa_allreduce(1, @plus), 3), {3, 3, 3}));' post], 120);
 for k = 1:rows(uneven)

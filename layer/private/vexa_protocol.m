@@ -12,6 +12,8 @@ function t = vexa_protocol ()
   ##   COLLECTIVE   rank -> rank      a collective's message (in the block's context);
   ##                                  its array name says which collective and round
   ##   RANK         rank -> rank      a value of vexa_rank_send (in the block's context)
+  ##   WAITING      rank -> caller    which rank a rank waiting for long waits for, and in
+  ##                                  which collective (in the block's context)
   ##   FUN          caller -> worker  a function shipped ahead of its tasks
   ##   CONSTANT     caller -> worker  a constant, sent once per worker
   ##   FILES        caller -> worker  attached files (also what the boot waits for)
@@ -26,7 +28,7 @@ function t = vexa_protocol ()
   if (isempty (tags))
     tags = struct ("TASK", 7102, "RESULT", 7103, "PING", 7104, "FUTURE", 7105, "SPMD", 7106, ...
                    "ABORT", 7107, "FUN", 7108, "CONSTANT", 7109, "FILES", 7110, "FREE", 7111, ...
-                   "RETURNED", 7112, "COLLECTIVE", 7113, "RANK", 7114, ...
+                   "RETURNED", 7112, "COLLECTIVE", 7113, "RANK", 7114, "WAITING", 7115, ...
                    "EXITED", 7190, "SPAWN_ERROR", 7196, "PARENT_GONE", 7198, "STOP", 7199, ...
                    "BATCH_HALT", 7150);
   endif

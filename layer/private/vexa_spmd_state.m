@@ -35,6 +35,7 @@ function [out, s] = vexa_spmd_state (op, varargin)
       state.rank_tag = P.RANK;
       state.abort_tag = P.ABORT;
       state.returned_tag = P.RETURNED;
+      state.waiting_tag = P.WAITING;
     case "leave"
       state = outside ();
     case "returned"
@@ -47,7 +48,7 @@ function s = outside ()
   P = vexa_protocol ();
   s = struct ("rank", 1, "size", 1, "tids", [], "parent", 0, "key", 0, "encoding", 0, "seq", 0, "inside", false, ...
               "returned", zeros (1, 0), "collective_tag", P.COLLECTIVE, "rank_tag", P.RANK, ...
-              "abort_tag", P.ABORT, "returned_tag", P.RETURNED);
+              "abort_tag", P.ABORT, "returned_tag", P.RETURNED, "waiting_tag", P.WAITING);
 endfunction
 
 %!test

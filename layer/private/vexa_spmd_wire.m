@@ -12,8 +12,10 @@ function x = vexa_spmd_wire (op, rank, value, label, s)
   ## A receive waits in slices of a second and, between them, looks for the
   ## caller's word that the block is over (another rank failed) or that the
   ## rank it waits for has returned (vexa:blockIncomplete: it never sends),
-  ## and asks whether the caller still runs: a block whose caller ended ends
-  ## its ranks. S: the block's state, when the caller has it at hand.
+  ## tells the caller which rank it waits for, in which collective (and once
+  ## its wait is over, that it is), so that the caller sees ranks that wait
+  ## for each other, and asks whether the caller still runs: a block whose
+  ## caller ended ends its ranks. S: the block's state, when the caller has it at hand.
   if (nargin < 5)
     s = vexa_spmd_state ("get");
   endif
@@ -31,18 +33,25 @@ function x = vexa_spmd_wire (op, rank, value, label, s)
     case "recv"
       tag = s.collective_tag;
       if (isempty (label)), tag = s.rank_tag; endif
+      told = false;                        # the caller was told what this rank waits for
       while (true)
         [x, name, status] = vexa (2001, s.tids(rank), tag, 1);
-        if (status == 1 && any (vexa_spmd_wire ("check") == rank))
-          [x, name, status] = vexa (2001, s.tids(rank), tag, 0.25);   # what it sent before it returned
-          if (status == 1)
-            error ("vexa:blockIncomplete", ["rank %d returned while rank %d waits for it in %s; call the " ...
-                                            "same collectives on every rank, and return from none that " ...
-                                            "another rank still needs"], rank, s.rank, ...
-                   merge (isempty (label), "vexa_rank_recv", label));
+        if (status == 1)
+          what = label;
+          if (isempty (label)), what = "vexa_rank_recv"; endif
+          if (any (vexa_spmd_wire ("check") == rank))
+            [x, name, status] = vexa (2001, s.tids(rank), tag, 0.25);   # what it sent before it returned
+            if (status == 1)
+              error ("vexa:blockIncomplete", ["rank %d returned while rank %d waits for it in %s; call the " ...
+                                              "same collectives on every rank, and return from none that " ...
+                                              "another rank still needs"], rank, s.rank, what);
+            endif
+          else
+            told = tell_waiting (s, rank, what);
           endif
         endif
         if (status == 0)
+          if (told), tell_waiting (s, 0, ""); endif
           if (! (isempty (label) || strcmp (name, label)))
             error ("vexa:blockMismatch", ["rank %d is in %s, but rank %d sent it a message of %s; call " ...
                                           "the same collectives, in the same order and with the same " ...
@@ -75,4 +84,11 @@ function x = vexa_spmd_wire (op, rank, value, label, s)
       endif
       x = s.returned;
   endswitch
+endfunction
+
+## The caller told which rank this rank waits for (PEER, 0: none any more),
+## in the block's context, where the rank is.
+function told = tell_waiting (s, peer, what)
+  vexa (2000, s.parent, s.waiting_tag, struct ("key", s.key, "rank", s.rank, "peer", peer, "what", what));
+  told = true;
 endfunction

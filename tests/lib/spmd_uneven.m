@@ -9,6 +9,8 @@ function y = spmd_uneven(how)
   %            rank 1 returns with rank 2's message never taken
   %   'from'   rank 1 waits for a value of rank 2, which returns
   %   'any'    rank 1 waits for a value of any rank; all return
+  %   'cycle'  rank 2 broadcasts where the others reduce: ranks 1 and 2 wait
+  %            for each other
   me = vexa_rank();
   y = me;
   switch how
@@ -28,5 +30,7 @@ function y = spmd_uneven(how)
       if me == 1, y = vexa_rank_recv(2); end
     case 'any'
       if me == 1, y = vexa_rank_recv(-1); end
+    case 'cycle'
+      if me == 2, y = vexa_bcast(me); else, y = vexa_reduce(me, @plus); end
   end
 end
