@@ -38,8 +38,8 @@ function out = vexa_batch_fetch (name, timeout = 0, varargin)
   folder = vexa_batch_folder ("vexa_batch_fetch", vexa_batch_option ("vexa_batch_fetch", varargin), false);
   waited = tic ();
   while (true)
-    [entry, result] = vexa_batch_state ("vexa_batch_fetch", folder, name);
-    if (! isempty (result))
+    [entry, ended] = vexa_batch_state ("vexa_batch_fetch", folder, name);
+    if (ended)
       break;
     elseif (strcmp (entry.State, "cancelled"))
       error ("vexa:cancelled", "vexa_batch_fetch: job '%s' was cancelled and has no outputs; vexa_batch_delete removes it", name);
@@ -51,7 +51,11 @@ function out = vexa_batch_fetch (name, timeout = 0, varargin)
     endif
     pause (min (0.25, left));          # Ctrl-C ends it here
   endwhile
-  if (! result.ok)
+  result = vexa_batch_read ("vexa_batch_fetch", [vexa_batch_job("vexa_batch_fetch", folder, name) "/result"], ...
+                            {"ok", "outputs", "error"});
+  if (isempty (result))
+    error ("vexa:noJob", "vexa_batch_fetch: job '%s' was deleted meanwhile", name);
+  elseif (! isequal (result.ok, true))
     e = result.error;
     if (! (isstruct (e) && isfield (e, "message") && isfield (e, "identifier") && ischar (e.message) && ischar (e.identifier)))
       error ("vexa:jobFolder", "vexa_batch_fetch: the result of job '%s' is damaged; vexa_batch_delete removes it", name);

@@ -52,11 +52,15 @@ function vexa_batch_runner ()
   endif
   result = vexa_batch_work (spec);
   try
-    written = still_ours (dir, spec.key) && vexa_batch_write ([dir "/result"], result, true);
+    if (still_ours (dir, spec.key))
+      vexa_batch_finish (dir, result);
+    endif
   catch err                            # outputs that cannot be kept on disk
     result = struct ("ok", false, "outputs", {{}}, "error", struct ("message", ["vexa_batch: the job's outputs could not be kept (" ...
                      err.message "); return values that save -binary can write (no classdef objects)"], "identifier", "vexa:badOutput"), "finished", now (), "host", me.host, "key", spec.key);
-    written = still_ours (dir, spec.key) && vexa_batch_write ([dir "/result"], result, true);
+    if (still_ours (dir, spec.key))
+      vexa_batch_finish (dir, result);
+    endif
   end_try_catch
   ## The Octave that started the machine left it running for its jobs: the
   ## last runner to end halts it.

@@ -1,16 +1,16 @@
-function [entry, result] = vexa_batch_state (who, folder, name)
+function [entry, ended] = vexa_batch_state (who, folder, name)
   ## Job NAME of the job folder FOLDER as it stands, looked after on the way:
   ## a job whose runner is gone is started again while it has tries left
   ## (1 + Retries), from this Octave where it is in a virtual machine (else
   ## it shows "queued" until an Octave that is looks), and then fails with
-  ## vexa:workerDied. ENTRY is its line of vexa_batch_list; RESULT its
-  ## result record once it ended as finished or failed, else [].
+  ## vexa:workerDied. ENTRY is its line of vexa_batch_list; ENDED whether
+  ## it has a result (it finished or failed).
   ##   queued -> running -> finished | failed      (cancelled from either)
   ##              ^  | runner gone, tries left
   ##              +--+
   [dir, files] = vexa_batch_job (who, folder, name);
   entry = struct ("Name", name, "State", "queued", "Submitted", NaN, "Finished", NaN, "Host", "", "Pid", NaN);
-  result = [];
+  ended = false;
   spec = vexa_batch_read (who, [dir "/job"], {"key", "submitted", "retries", "hosts", "files"});
   if (isempty (spec))
     return;                            # still being submitted
@@ -26,11 +26,15 @@ function [entry, result] = vexa_batch_state (who, folder, name)
       entry.Pid = runner.pid;
     endif
   endif
-  result = vexa_batch_read (who, [dir "/result"], {"ok", "outputs", "error", "finished"});
   cancel = vexa_batch_read (who, [dir "/cancel"], {"at"});
-  if (! isempty (result))
-    entry.State = merge (isequal (result.ok, true), "finished", "failed");
-    entry.Finished = result.finished;
+  if (any (strcmp (files, "result")))
+    outcome = vexa_batch_read (who, [dir "/outcome"], {"ok", "finished"});
+    if (isempty (outcome))
+      outcome = vexa_batch_read (who, [dir "/result"], {"ok", "finished"});
+    endif
+    entry.State = merge (isequal (outcome.ok, true), "finished", "failed");
+    entry.Finished = outcome.finished;
+    ended = true;
     return;
   elseif (! isempty (cancel))
     entry.State = "cancelled";
@@ -65,6 +69,6 @@ function [entry, result] = vexa_batch_state (who, folder, name)
   endif
   record = struct ("ok", false, "outputs", {{}}, "error", struct ("message", failed.message, "identifier", failed.identifier), ...
                    "finished", now (), "host", "", "key", spec.key);
-  vexa_batch_write ([dir "/result"], record, true);   # or the one written first stands
-  [entry, result] = vexa_batch_state (who, folder, name);
+  vexa_batch_finish (dir, record);
+  [entry, ended] = vexa_batch_state (who, folder, name);
 endfunction
