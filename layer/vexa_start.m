@@ -38,7 +38,7 @@
 ## @code{vexa_cellfun}, @code{vexa_arrayfun}, @code{vexa_pool_close},
 ## @code{vexa_pool_workers}.
 ## @item What runs and what ran
-## @code{vexa_map_report}, @code{vexa_timeline}.
+## @code{vexa_pool_status}, @code{vexa_map_report}, @code{vexa_timeline}.
 ## @item Durable work
 ## @code{vexa_checkpoint_info}, @code{vexa_batch}, @code{vexa_batch_list},
 ## @code{vexa_batch_fetch}, @code{vexa_batch_cancel}, @code{vexa_batch_delete}.

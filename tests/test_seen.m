@@ -64,6 +64,25 @@ feed = sprintf('(echo "%s"; sleep 8; echo "disp(''later'')"; sleep 1; echo "exit
 got = strfind(out, 'callback got 9'); later = strfind(out, 'disp(''later'')');   % the next command, as the terminal echoes it
 check(~isempty(got) && ~isempty(later) && got(1) < later(1), 'a callback runs while Octave waits at its prompt, before the next command');
 
+% vexa_pool_status: each worker with its host, pid, state and what it runs.
+vexa_pool_close();
+r = vexa_cellfun(@(x) x, num2cell(1:3), 'Workers', 3);
+F = vexa_parfeval(@() pause(4), 0);
+vexa_wait(F, 1);   % sent, and running a second
+st = vexa_pool_status();
+busy = st(strcmp({st.State}, 'busy'));
+mine = all(arrayfun(@(e) any(vexa_pool_workers() == e.Tid), st));
+pids_ok = all(arrayfun(@(e) exist(sprintf('/proc/%d', e.Pid), 'dir') == 7, st));
+check(numel(st) >= 3 && mine && pids_ok && numel(busy) == 1 && strcmp(busy.What, sprintf('future %d', F.ID)) && busy.Elapsed > 0.5 && all(strcmp({st.Host}, vexa_hosts()(1).name)), ...
+      'vexa_pool_status: the pool''s workers, their pids and hosts, the one running a future busy with it');
+global statuses
+statuses = {};
+r = vexa_cellfun(@(x) slow_square(x, 0.3), num2cell(1:4), 'Workers', 2, 'ChunkSize', 1, ...
+                 'OnResult', @(k, v) note_status(vexa_pool_status()));
+whats = [statuses{:}];
+check(any(~cellfun(@isempty, regexp({whats.What}, '^item [1-4]$', 'once'))), 'called while a map runs, it names the items its workers run');
+vexa_wait(F, 30);
+
 % The report of the last map, and its timeline as a PNG with no display.
 r = vexa_cellfun(@(x) kill_own_worker(x, 3), num2cell(1:6), 'Workers', 2, 'ChunkSize', 1, ...
                  'Retries', 0, 'ErrorHandler', @(e, varargin) -1);

@@ -21,6 +21,7 @@ function varargout = vexa_futures (op, varargin)
   ##                      SECONDS for one of IDS to end (FNAME: the caller, for errors)
   ##   states = vexa_futures ("states", ids)                not moved on
   ##   tf = vexa_futures ("live")       a future still queued or running
+  ##   [tids, ids, seconds] = vexa_futures ("running")
   ##   [state, out, err] = vexa_futures ("result", id)
   ##   [k, left] = vexa_futures ("next", ids)    the first of IDS ended and not
   ##                      given yet, and those neither ended nor given
@@ -79,6 +80,10 @@ function varargout = vexa_futures (op, varargin)
         varargout{1} = vexa_futures_table ("states", f, varargin{1});
       case "live"                         # a future still queued or running
         varargout{1} = any (f.state(1:f.n) < 2);
+      case "running"                      # workers, futures' ids, seconds since sent
+        k = find (f.state(1:f.n) == 1);
+        seconds = toc (f.clock) - f.sent(k);
+        varargout = {f.worker(k), f.id(k), seconds};
       case "next"
         ids = varargin{1};
         [k, known] = vexa_futures_table ("slots", f, ids);

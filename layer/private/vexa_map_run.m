@@ -49,6 +49,7 @@ function rec = vexa_map_run (fun, args, n, nout, opts)
     endwhile
   unwind_protect_cleanup
     vexa_map_stop (s);
+    vexa_worker_doing ("clear", []);
     if (! isempty (s.keep))             # what came is kept, however the call ends
       s.opts.OnResult = [];
       s = vexa_map_hooks (s, true);

@@ -52,5 +52,8 @@ function s = vexa_map_take (s)
     endif
     s.since(w, 1) = toc (s.started);        # its next item starts now
     s.item_came(ids) = s.since(w, 1);
+    if (isempty (s.held{w}))
+      vexa_worker_doing ("clear", src);
+    endif
   endfor
 endfunction

@@ -79,6 +79,7 @@ function [out, narch, starting] = vexa_pool (op, varargin)
   ##                                (5 s at most)
   ##   vexa_pool ("forget")         the virtual machine is gone: nothing to tell
   ##   vexa_pool ("list")           the ids kept
+  ##   vexa_pool ("starting")       those of them not seen joined yet
   ##   vexa_pool ("free", ids)      the workers that got these constants told to
   ##                                drop them (their last copy here went)
   ## The pool's waits end at once with vexa:noDaemon when the daemon is gone.
@@ -136,6 +137,9 @@ function [out, narch, starting] = vexa_pool (op, varargin)
       endif
       [state, status] = vexa_pool_stop (state);
       vexa_lost_daemon (status, "vexa_pool_close");
+    case "starting"
+      out = zeros (0, 1);
+      if (! isempty (state.pending)), out = state.pending.tids(:); endif
     case "suspect"
       state.suspect = union (state.suspect, varargin{1});
     case "suspects"
