@@ -157,8 +157,8 @@ for kept = [false true]
     % (it retried that socket for 12 s a call): the first call after the
     % kill, the ones after it, and the membership question.
     t = tic;
-    out = evalc('a = vexa(400); b = vexa(404); c = vexa(809, -1, -1, 1, 0); d = vexa(2000, 1, 5, 1); e = vexa(107); f = vexa(400);');
-    check(isequal([b c d f], -14 * [1 1 1 1]) && e == 0 && toc(t) < 2 && isempty(out), ...
+    out = evalc('e = vexa(107); a = vexa(400); b = vexa(404); c = vexa(809, -1, -1, 1, 0); d = vexa(2000, 1, 5, 1); f = vexa(107);');
+    check(isequal([a b c d], -14 * [1 1 1 1]) && e == 0 && f == 0 && toc(t) < 2 && isempty(out), ...
           sprintf('after the daemon died: PvmSysErr at once (%.1f s), 107 answers 0, nothing printed', toc(t)));
     out = evalc('s = vexa(104);');
     check(s < 0 && s ~= -100, '104 after the daemon died: the library''s error, not success');
