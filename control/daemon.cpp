@@ -133,56 +133,26 @@ static int readDaemonAddress(char path[PATH_BUFFER], char address[ADDRESS_BUFFER
     return found;
 }
 
-// The pid in a daemon's socket name, /tmp/pvmtmp<pid>.<n>; 0 for an address
-// not understood (over TCP, say), which is left to the library.
-static int socketPid(const char* address)
-{
-    const char* name = strrchr(address, '/');
-    int pid = 0, part = 0, used = 0;
-    if (!name || sscanf(name, "/pvmtmp%d.%d%n", &pid, &part, &used) != 2 || name[used] != '\0' || pid <= 1)
-        return 0;
-    return pid;
-}
-
-// A killed daemon may stay a zombie for a while (its parent, init in a
-// container, reaps it late): that counts as gone too.
-static bool processGone(int pid)
-{
-    if (pid <= 0)
-        return false;
-    if (kill(pid, 0) != 0)
-        return errno == ESRCH;
-    char path[64], stat[256];
-    snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    FILE* f = fopen(path, "r");
-    if (!f)
-        return false;
-    size_t got = fread(stat, 1, sizeof stat - 1, f);
-    fclose(f);
-    stat[got] = '\0';
-    const char* end = strrchr(stat, ')');  // the state follows the command's name
-    return end && (end[1] == ' ') && (end[2] == 'Z' || end[2] == 'X');
-}
-
 // A daemon killed outright leaves its address file, and PVMSOCK in the
 // environment of a process that started it (and of programs it starts).
 // An enrolled process learns of the loss at its next call, which fails at
 // once; but the library, asked to enrol again, retries that socket for
 // seconds with a line printed at each try. Known gone: this process is not
-// enrolled and the socket's process does not exist. A PVMSOCK naming a gone
-// daemon is dropped here.
+// enrolled and nothing accepts connections at the socket (the pid in its
+// name is no guide: a daemon started on another host forks after it made
+// its socket). A PVMSOCK naming a gone daemon is dropped here.
 bool daemonKnownGone(void)
 {
     if (pvmmytid > 0)
         return false;
     const char* sock = getenv("PVMSOCK");
-    if (sock && processGone(socketPid(sock)))
+    if (sock && *sock && !daemonAnswers(sock))
         forgetDaemon();  // the file may name a daemon started since
     sock = getenv("PVMSOCK");
     if (sock)
         return false;
     char path[PATH_BUFFER], address[ADDRESS_BUFFER];
-    return readDaemonAddress(path, address) == 1 && processGone(socketPid(address));
+    return readDaemonAddress(path, address) == 1 && address[0] && !daemonAnswers(address);
 }
 
 // A daemon killed outright leaves its address file, and the library then

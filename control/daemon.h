@@ -9,6 +9,6 @@
 void checkLibraryFiles(void);
 
 // Whether this process, not enrolled (or no longer), would ask the library
-// to enrol it with a daemon known to be gone, asking the kernel only (the
-// daemon's socket names its pid). False where it cannot be told.
+// to enrol it with a daemon known to be gone: nothing accepts connections
+// at the socket its address names. False where it cannot be told.
 bool daemonKnownGone(void);
