@@ -32,7 +32,7 @@ for r = 1:3
 end
 printf('1000 tiny futures, pool up: %.3f s (median of 3)\n', median(runs));
 % Draining finished futures with vexa_fetch_next: the cost of a call as the
-% number of futures grows (what is left grows with it is reading F's ids).
+% number of futures grows (it should not).
 for n = [1000 4000]
   clear F;
   for k = 1:n, F(k) = vexa_parfeval(@(x) 2 * x, 1, k); end

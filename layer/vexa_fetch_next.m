@@ -20,7 +20,10 @@
 ## @end deftypefn
 
 function [k, varargout] = vexa_fetch_next (F, timeout)
-  ids = vexa_future_ids (F, "vexa_fetch_next");
+  persistent from = 1;                    # after the last future given: draining looks there first
+  if (! (isstruct (F) && numfields (F) == 2 && isfield (F, "ID") && isfield (F, "Cleanup")))
+    vexa_future_ids (F, "vexa_fetch_next");   # says what is wrong
+  endif
   if (nargin < 2)
     timeout = Inf;
   endif
@@ -29,23 +32,35 @@ function [k, varargout] = vexa_fetch_next (F, timeout)
   endif
   k = [];
   varargout = cell (1, max (nargout - 1, 0));
-  waiting = tic ();
-  ## Each turn looks at the futures' states in one vectorized step: draining
-  ## many costs each call alike.
-  moved = false;                          # moved on once at least, also with no time to wait
-  while (true)
-    [ready, left] = vexa_futures ("next", ids);
-    if (! isempty (ready))
-      break;
-    endif
-    if (isempty (left) || (moved && toc (waiting) >= timeout))
-      return;
-    endif
-    vexa_futures ("pump", left, max (0, min (1, timeout - toc (waiting))), "vexa_fetch_next");
-    moved = true;
-  endwhile
+  ## The futures moved on once (nothing waited for), then the 64 after the
+  ## last one given looked at first: draining costs each call alike however
+  ## many F holds. Else all of them, in one vectorized step a turn.
+  vexa_futures ("pump", [], 0, "vexa_fetch_next");
+  span = from:min (numel (F), from + 63);
+  ids = [F(span).ID];
+  ready = [];
+  if (isnumeric (ids) && numel (ids) == numel (span))
+    ready = span(vexa_futures ("next", ids));
+  endif
+  if (isempty (ready))
+    ids = vexa_future_ids (F, "vexa_fetch_next");
+    waiting = tic ();
+    moved = false;                        # moved on once at least, also with no time to wait
+    while (true)
+      [ready, left] = vexa_futures ("next", ids);
+      if (! isempty (ready))
+        break;
+      endif
+      if (isempty (left) || (moved && toc (waiting) >= timeout))
+        return;
+      endif
+      vexa_futures ("pump", left, max (0, min (1, timeout - toc (waiting))), "vexa_fetch_next");
+      moved = true;
+    endwhile
+  endif
   k = ready;
-  [state, out, err] = vexa_futures ("give", ids(k));
+  from = k + 1;
+  [state, out, err] = vexa_futures ("give", F(k).ID);
   if (state == 3)
     error (vexa_item_error (err));        # with the frames where it failed, when it came with them
   endif
