@@ -13,3 +13,9 @@ function folder = vexa_batch_option (who, args)
     error ("vexa:badArgument", "%s: the only option is \"JobFolder\", FOLDER", who);
   endif
 endfunction
+
+%!assert (vexa_batch_option ("t", {}), "")
+%!assert (vexa_batch_option ("t", {"jobfolder", "/x"}), "/x")
+%!error <only option> vexa_batch_option ("t", {"Hosts", {}})
+%!error <only option> vexa_batch_option ("t", {"JobFolder"})
+%!error <name of a folder> vexa_batch_option ("t", {"JobFolder", 3})

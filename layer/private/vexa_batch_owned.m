@@ -18,3 +18,25 @@ function vexa_batch_owned (who, file, st, folder)
   error ("vexa:jobFolder", ["%s: %s %s: jobs are kept only in folders and files of your own that no one " ...
                             "else may write to (mode 0700); remove it, or choose another JobFolder"], who, file, why);
 endfunction
+
+%!test
+%! me = geteuid ();
+%! st = @(mode, uid) struct ("mode", mode, "uid", uid, "modestr", "");
+%! vexa_batch_owned ("t", "f", st (16832, me), true);      # 040700: a private folder
+%! vexa_batch_owned ("t", "f", st (33152, me), false);     # 0100600: a private file
+%! vexa_batch_owned ("t", "f", st (16877, me), true);      # 040755: others may read, not write
+%!test
+%! me = geteuid ();
+%! st = @(mode, uid) struct ("mode", mode, "uid", uid, "modestr", "");
+%! bad = {st(16832, me + 1), true, "another user"; st(16888, me), true, "written by others";
+%!        st(16834, me), true, "written by others"; st(41471, me), true, "symbolic link";
+%!        st(33152, me), true, "no folder"; st(16832, me), false, "no plain file"};
+%! for k = 1:rows (bad)
+%!   try
+%!     vexa_batch_owned ("t", "f", bad{k, 1:2});
+%!     error ("refused nothing");
+%!   catch err
+%!     assert (err.identifier, "vexa:jobFolder");
+%!     assert (! isempty (strfind (err.message, bad{k, 3})), err.message);
+%!   end_try_catch
+%! endfor
