@@ -62,6 +62,11 @@ set_tests_properties(test_multihost PROPERTIES TIMEOUT 1200 FAIL_REGULAR_EXPRESS
 add_test(NAME test_scripts COMMAND ${CMAKE_SOURCE_DIR}/tests/check_scripts.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(test_scripts PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL ")
 
+# Durable jobs over hosts of that bed: a runner killed on one runs again on the next.
+add_test(NAME test_batch_hosts COMMAND env VEXA_BED_HOSTS=4 ${CMAKE_SOURCE_DIR}/tests/multihost/run_multihost.sh
+         ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/tests/test_batch_hosts.m)
+set_tests_properties(test_batch_hosts PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "FAIL " SKIP_RETURN_CODE 77 LABELS multihost)
+
 # The source folders include only the layers below them.
 add_test(NAME test_layers COMMAND ${CMAKE_SOURCE_DIR}/tests/check_layers.sh)
 set_tests_properties(test_layers PROPERTIES FAIL_REGULAR_EXPRESSION "FAIL ")
