@@ -14,6 +14,10 @@
 ## @end deftypefn
 
 function vexa_cellfun_worker ()
+  if (isempty (getenv ("VEXA_WORKER_PATH")) || ! vexa_member () || vexa (401) < 0)
+    error ("vexa:internal", ["vexa_cellfun_worker: this is the loop of the pool's workers, which " ...
+                             "vexa_cellfun starts; it is not for calling by hand"]);
+  endif
   P = vexa_protocol ();
   parent = vexa (401);
   vexa (501, 1, P.PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's

@@ -4,6 +4,10 @@
 ## shows it); on another host, where that folder is not, it is sent to the
 ## spawner (tag 7196, with the folder's name, which the spawner checks). One
 ## after goes to the standard error, which the daemon logs.
+if (isempty (getenv ("VEXA_WORKER_PATH")) || numel (argv ()) < 2)   # not a worker vexa started
+  error ("vexa:internal", ["vexa_worker_boot: this script starts the workers that vexa_spawn and the " ...
+                           "pool make; it is not for running by hand (it would end this Octave)"]);
+endif
 crash_dumps_octave_core (false);       # a halt ends workers with SIGTERM: no workspace file
 sigterm_dumps_octave_core (false);     # in the folder they started in
 sighup_dumps_octave_core (false);

@@ -83,6 +83,12 @@ whats = [statuses{:}];
 check(any(~cellfun(@isempty, regexp({whats.What}, '^item [1-4]$', 'once'))), 'called while a map runs, it names the items its workers run');
 vexa_wait(F, 30);
 
+% The workers' own entry points refuse to run at a user's prompt, and the session goes on.
+out = octave_child(['x = 5; for f = {''vexa_worker_boot'', ''vexa_cellfun_worker ()''}, try, eval(f{1}); catch e, ' ...
+                    'printf(''%s|%s\n'', e.identifier, e.message); end, end; printf(''x=%d\n'', x);'], 60);
+check_child(numel(strfind(out, 'vexa:internal|')) == 2 && ~isempty(strfind(out, 'not for')) && ~isempty(strfind(out, 'x=5')), ...
+            'vexa_worker_boot and vexa_cellfun_worker called by hand raise vexa:internal; the workspace stays', out);
+
 % The report of the last map, and its timeline as a PNG with no display.
 r = vexa_cellfun(@(x) kill_own_worker(x, 3), num2cell(1:6), 'Workers', 2, 'ChunkSize', 1, ...
                  'Retries', 0, 'ErrorHandler', @(e, varargin) -1);
