@@ -28,9 +28,13 @@
 ## or its host died) starts it again, once by default (vexa_batch's
 ## @qcode{"Retries"}), in this Octave's virtual machine (outside one, the
 ## job shows @qcode{"queued"} until an Octave in one looks), and then marks
-## it failed with @code{vexa:workerDied}. A job folder, or a job's folder or
-## file, that is not the user's own, is a link, or that others may write to
-## is refused (@code{vexa:jobFolder}), as are files in it that are not a
+## it failed with @code{vexa:workerDied}. A runner on this machine is
+## looked for by its pid (and the time it started); one on another host in
+## the daemons' task list, from an Octave in its virtual machine only (from
+## elsewhere it counts as running): a host that died is noticed once the
+## daemons give it up, some minutes later. A job folder, or a job's folder
+## or file, that is not the user's own, is a link, or that others may write
+## to is refused (@code{vexa:jobFolder}), as are files in it that are not a
 ## job's.
 ##
 ## @example
