@@ -26,7 +26,7 @@ function vexa_batch_runner ()
   parent = vexa (401);
   [folder, name, ext] = fileparts (dir);
   name = [name ext];
-  [dir, files] = vexa_batch_job ("vexa_batch_runner", folder, name);
+  dir = vexa_batch_job ("vexa_batch_runner", folder, name);
   me = vexa_batch_process ();
   vexa_batch_write (sprintf ("%s/runner.%d", dir, k), struct ("tid", vexa (400), "pid", me.pid, "host", me.host, ...
                                                               "boot", me.boot, "start", me.start, "at", now (), ...
@@ -56,8 +56,11 @@ function vexa_batch_runner ()
       vexa_batch_finish (dir, result);
     endif
   catch err                            # outputs that cannot be kept on disk
-    result = struct ("ok", false, "outputs", {{}}, "error", struct ("message", ["vexa_batch: the job's outputs could not be kept (" ...
-                     err.message "); return values that save -binary can write (no classdef objects)"], "identifier", "vexa:badOutput"), "finished", now (), "host", me.host, "key", spec.key);
+    why = ["vexa_batch: the job's outputs could not be kept (" err.message ...
+           "); return values that save -binary can write (no classdef objects)"];
+    result.ok = false;
+    result.outputs = {};
+    result.error = struct ("message", why, "identifier", "vexa:badOutput");
     if (still_ours (dir, spec.key))
       vexa_batch_finish (dir, result);
     endif
