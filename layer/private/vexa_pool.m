@@ -63,9 +63,10 @@ function [out, narch, starting] = vexa_pool (op, varargin)
   ##                                joined, vexa:spawnFailed says why, as a
   ##                                waited-for start would
   ##   vexa_pool ("exited", who)    the workers that left the pool since the
-  ##                                consumer WHO ("map", "futures", "spmd")
-  ##                                last asked (ended, dropped or abandoned;
-  ##                                of the last 256), its reports taken first
+  ##                                consumer WHO ("map", "futures", "spmd";
+  ##                                a name of a field) last asked (ended,
+  ##                                dropped or abandoned; of the last 256),
+  ##                                its reports taken first
   ##   vexa_pool ("drop", tid)      a worker that ended or was killed
   ##   vexa_pool ("abandon", tid)   a worker left busy (its host may be lost): no
   ##                                more work, and nothing sent there for now
@@ -117,11 +118,19 @@ function [out, narch, starting] = vexa_pool (op, varargin)
       vexa_lost_daemon (status, "vexa_cellfun");
       vexa_pool_start_failed (failed);
     case "exited"
-      who = "";
+      ## Part of every turn of a map's loop: one look for a report, and the
+      ## record read only when it grew since WHO last looked.
+      buf = vexa (808, -1, state.exited);
+      if (buf != 0)
+        [state, status] = vexa_pool_reports (state, buf);
+        vexa_lost_daemon (status, "vexa_cellfun");
+      endif
+      who = "anyone";
       if (! isempty (varargin)), who = varargin{1}; endif
-      [state, status] = vexa_pool_reports (state);
-      [state, out] = vexa_pool_left (state, who);
-      vexa_lost_daemon (status, "vexa_cellfun");
+      out = zeros (0, 1);
+      if (! isfield (state.seen, who) || state.seen.(who) != state.count)
+        [state, out] = vexa_pool_left (state, who);
+      endif
     case "drop"
       state = vexa_pool_left (state, [], varargin{1});
     case "abandon"

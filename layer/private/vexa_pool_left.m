@@ -3,8 +3,9 @@ function [state, out] = vexa_pool_left (state, who, tids)
   ## map, the futures, a block) learns of each one, whichever of them took
   ## its exit report. state = vexa_pool_left (state, [], TIDS): those leave
   ## the pool's list and go into the record. [state, out] = vexa_pool_left
-  ## (state, WHO): those that left since consumer WHO last asked (the last
-  ## KEEP at most; a consumer's first question gets those kept).
+  ## (state, WHO): those that left since consumer WHO (a field's name) last
+  ## asked (the last KEEP at most; a consumer's first question gets those
+  ## kept).
   KEEP = 256;
   out = zeros (0, 1);
   if (nargin > 2)
@@ -17,14 +18,13 @@ function [state, out] = vexa_pool_left (state, who, tids)
     endif
     return;
   endif
-  key = ["c_" who];                       # a field name whatever WHO is
   seen = 0;
-  if (isfield (state.seen, key)), seen = state.seen.(key); endif
+  if (isfield (state.seen, who)), seen = state.seen.(who); endif
   fresh = min (state.count - seen, numel (state.gone));
   if (fresh > 0)
     out = state.gone(end - fresh + 1:end);
   endif
-  state.seen.(key) = state.count;
+  state.seen.(who) = state.count;
 endfunction
 
 %!test

@@ -1,17 +1,20 @@
-function [state, status] = vexa_pool_reports (state)
+function [state, status] = vexa_pool_reports (state, buf)
   ## The exit reports waiting in the pool's context, taken and checked (see
   ## vexa_pool_report): a worker of the pool reported ended leaves its list
   ## (into the record of vexa_pool_left); one that was abandoned or told to
   ## leave clears its host of suspicion (the host answered after all, or was
   ## dropped). STATUS: the receive's, negative when it failed (PvmSysErr:
-  ## the daemon is gone).
-  EXITED = vexa_protocol ().EXITED;
+  ## the daemon is gone). BUF: what a first look for one gave, if made.
+  if (nargin < 2)
+    buf = vexa (808, -1, state.exited);
+  endif
   gone = zeros (0, 1);
-  while ((buf = vexa (808, -1, EXITED)) > 0)
+  while (buf > 0)
     tid = vexa_pool_report (buf);
     if (tid > 0)
       gone(end + 1, 1) = tid;
     endif
+    buf = vexa (808, -1, state.exited);
   endwhile
   status = min (buf, 0);
   if (isempty (gone))
