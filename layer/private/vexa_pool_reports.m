@@ -8,11 +8,17 @@ function [state, status] = vexa_pool_reports (state, buf)
   if (nargin < 2)
     buf = vexa (808, -1, state.exited);
   endif
+  MOST = 1000;                          # a call's share; a flood of strays waits for the next
   gone = zeros (0, 1);
+  taken = 0;
   while (buf > 0)
     tid = vexa_pool_report (buf);
     if (tid > 0)
       gone(end + 1, 1) = tid;
+    endif
+    taken += 1;
+    if (taken == MOST)
+      break;
     endif
     buf = vexa (808, -1, state.exited);
   endwhile

@@ -33,7 +33,10 @@ function [state, status] = vexa_pool_stop (state)
       tids(tids == vexa_pool_report (buf)) = [];
     endif
   endwhile
-  while (status >= 0 && vexa (808, -1, P.EXITED) > 0)
-  endwhile
+  for k = 1:1000 * (status >= 0)          # the reports still queued (a flood of strays: bounded)
+    if (vexa (808, -1, P.EXITED) <= 0)
+      break;
+    endif
+  endfor
   vexa (112, caller);
 endfunction
