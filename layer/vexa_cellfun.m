@@ -107,6 +107,7 @@ function varargout = vexa_cellfun (fun, varargin)
   if (ischar (fun))
     fun = str2func (fun);
   endif
+  vexa_fun_check (fun, "vexa_cellfun");
   shape = size (cells{1});
   n = numel (cells{1});
   nout = max (nargout, 1);

@@ -20,6 +20,7 @@ function vexa_cellfun_worker ()
   endif
   P = vexa_protocol ();
   parent = vexa (401);
+  pool = vexa (111);                      # the pool's context, which it was spawned in
   vexa (501, 1, P.PARENT_GONE, 1, parent);  # PvmTaskExit: the caller's end is this worker's
   vexa (2007);                            # on the caller's host, also in the middle of an item
   ## What came ahead of the tasks: the last functions, the constants.
@@ -51,6 +52,25 @@ function vexa_cellfun_worker ()
       kept = vexa_worker_take (m, tag, kept, parent);
     catch e
       fprintf (stderr, "vexa_cellfun_worker: a message was dropped: %s\n", e.message);
+      if (tag == P.TASK)
+        answer_failed (m, parent, e, P, pool);   # so that its caller does not wait for the items
+      endif
     end_try_catch
   endwhile
+endfunction
+
+## The items of task M, which this worker could not run or answer, each
+## failed with the reason (vexa:badMessage); nothing more when the task is
+## not of a form to answer.
+function answer_failed (m, parent, e, P, pool)
+  try
+    ids = m.ids(:)';
+    n = numel (ids);
+    why = struct ("message", sprintf ("vexa_cellfun: the worker could not run or answer this item: %s", e.message), ...
+                  "identifier", "vexa:badMessage");
+    vexa (112, pool);                     # should it have failed in the caller's
+    vexa_worker_result (rmfield (m, intersect (fieldnames (m), {"scalars", "lend_back"})), parent, P.RESULT, ...
+                        ids, cell (n, m.nout), repmat ({why}, n, 1), {""}, 0);
+  catch
+  end_try_catch
 endfunction

@@ -89,6 +89,21 @@ out = octave_child(['x = 5; for f = {''vexa_worker_boot'', ''vexa_cellfun_worker
 check_child(numel(strfind(out, 'vexa:internal|')) == 2 && ~isempty(strfind(out, 'not for')) && ~isempty(strfind(out, 'x=5')), ...
             'vexa_worker_boot and vexa_cellfun_worker called by hand raise vexa:internal; the workspace stays', out);
 
+% Errors that say what to do, before any worker starts where they can.
+cases = {
+  'a classdef value as an item', @() vexa_cellfun(@(x) x, {inputParser()}, 'UniformOutput', false), ...
+      'vexa:sendFailed', 'item 1 holds a value of class inputParser (a classdef object), which cannot be sent to a worker; convert it to a structure';
+  'a classdef value as an output', @() vexa_cellfun(@(x) containers.Map(), {1}, 'UniformOutput', false), ...
+      'vexa:sendFailed', 'it is a value of class containers.Map (a classdef object), which no message can hold; return a structure instead';
+  'a subfunction', @() with_subfunction(), 'vexa:badFunction', 'helper is a subfunction of';
+  'a host not in the virtual machine', @() vexa_cellfun(@(x) x, {1}, 'Hosts', {'nosuchhost'}), ...
+      'vexa:noWorkers', 'host nosuchhost is not in the virtual machine (vexa_hosts () lists those in it): add it with vexa_start ({''nosuchhost''})';
+};
+for k = 1:rows(cases)
+  [msg, id] = error_of(cases{k, 2});
+  check(strcmp(id, cases{k, 3}) && ~isempty(strfind(msg, cases{k, 4})), ['a clear error for ' cases{k, 1}]);
+end
+
 % The report of the last map, and its timeline as a PNG with no display.
 r = vexa_cellfun(@(x) kill_own_worker(x, 3), num2cell(1:6), 'Workers', 2, 'ChunkSize', 1, ...
                  'Retries', 0, 'ErrorHandler', @(e, varargin) -1);

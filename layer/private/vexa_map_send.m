@@ -9,6 +9,19 @@ function s = vexa_map_send (s, w)
   CHUNK_SECONDS = 0.05;                 # about this much work a message
   DIRECT_FROM = 2^20;                   # bytes in a message
   [ids, s.queue] = vexa_map_chunk (s.queue, s.fixed, s.item_time, CHUNK_SECONDS, numel (s.workers), s.item_bytes, s.left);
+  if (isempty (s.scalar_args))
+    ## A classdef object cannot travel: its item fails at once, saying so,
+    ## before the packer is asked (and prints its own lines).
+    cls = vexa_unsendable (s.args(ids, :));
+    for k = find (! cellfun ("isempty", cls))'
+      s.rec = vexa_map_record ("failed", s.rec, ids(k), "vexa:sendFailed", sprintf (["vexa_cellfun: item %d holds " ...
+              "a value of class %s (a classdef object), which cannot be sent to a worker; convert it to a structure first (struct (obj))"], ids(k), cls{k}));
+    endfor
+    ids = ids(cellfun ("isempty", cls));
+    if (isempty (ids))
+      return;
+    endif
+  endif
   tid = s.workers(w);
   task = struct ("call", s.call, "ids", ids, "fun", s.fun, "args", {s.args(ids, :)}, "nout", s.nout, ...
                  "encoding", s.encoding, "stream", s.timed, "seed", s.opts.Seed, "scalars", true, ...

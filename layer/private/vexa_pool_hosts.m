@@ -16,9 +16,11 @@ function [hosts, dead] = vexa_pool_hosts (hosts, suspect, tids)
     hosts = left_out (hosts, known, suspects, "every host asked for did not answer in time before (%s); see vexa_hosts ()");
   endif
   if (! isempty (hosts))
+    missing = hosts(! ismember (hosts, {known.name}));
     hosts = hosts(ismember (hosts, {known.name}));   # a lost host takes no new workers
     if (isempty (hosts))
-      error ("vexa:noWorkers", "none of the hosts asked for is in the virtual machine any more");
+      error ("vexa:noWorkers", ["host %s is not in the virtual machine (vexa_hosts () lists those in it): " ...
+                                "add it with vexa_start ({'%s'}), or name another in Hosts"], missing{1}, missing{1});
     endif
   endif
   here = vexa (406, vexa (400));

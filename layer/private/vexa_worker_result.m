@@ -50,13 +50,21 @@ function vexa_worker_result (m, parent, tag, ids, out, err, txt, took, unborrowe
   endif
   ## An output that cannot be sent (a classdef object, say) comes back as
   ## its item's error, so that the caller does not wait for it.
+  cls = vexa_unsendable (out);
   for k = 1:numel (ids)
+    what = merge (isfield (m, "spmd"), "vexa_spmd: the output of rank", "vexa_cellfun: the outputs of item");
+    if (! isempty (cls{k}))               # said so, before the packer prints its own lines
+      out(k, :) = {[]};
+      err{k} = struct ("message", sprintf (["%s %d could not be sent back: it is a value of class %s (a classdef object), which no " ...
+                                            "message can hold; return a structure instead (struct (obj))"], what, ids(k), cls{k}), ...
+                       "identifier", "vexa:sendFailed");
+      continue;
+    endif
     vexa (600, encoding);
     status = vexa (706, out(k, :), "");
     if (status != 0)
       [~, text] = vexa_strerror (status);
       out(k, :) = {[]};
-      what = merge (isfield (m, "spmd"), "vexa_spmd: the output of rank", "vexa_cellfun: the outputs of item");
       err{k} = struct ("message", sprintf ("%s %d could not be sent back: %s", what, ids(k), text), ...
                        "identifier", "vexa:sendFailed");
     endif
