@@ -27,6 +27,7 @@ pause(1);
 [~, nhost] = vexa(404);
 check(strcmp(id, 'vexa:badArgument') && ~exist(marker, 'file') && nhost == 1, ...
       '101 refuses a host whose name would run a command on the other host');
+if exist(marker, 'file'), delete(marker); end   % (the bed's folder must be empty to go)
 [s, results] = vexa(101, char([first refusing]{:}));
 check(s == numel(first) && all(results(1:numel(first)) > 0), sprintf('101 adds %d hosts through the remote shell', numel(first)));
 if over_ssh
