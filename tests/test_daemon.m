@@ -131,6 +131,14 @@ if getuid() == 0
         '105 d refuses a default host file of another user');
   delete(deffile);
 end
+% One of this user's that others may write is not read; 106 makes it private.
+fid = fopen(deffile, 'w'); fprintf(fid, '* ep=/tmp/planted\n'); fclose(fid);
+system(sprintf('chmod 666 "%s"', deffile));
+out = evalc('s = vexa(105, ''d'', 0);');
+check(s == -100 && ~isempty(strfind(out, 'not a regular file of this user')) && vexa(107) == 0, ...
+      '105 d refuses a default host file others may write');
+check(vexa(106, '* sp=1') == 0 && bitand(stat(deffile).mode, 511) == 384, '106 leaves it mode 0600');
+delete(deffile);
 vexa(106, '* sp=2345');
 check(vexa(105, 'd', 0) == 0, '105 d starts from a default host file of this user');
 [~, ~, ~, ~, ~, ~, speed] = vexa(404);
@@ -224,11 +232,11 @@ for k = 1:rows(cases)
   else
     system(sprintf('%s "%s"', cases{k, 1}, pvmd_file));
   end
-  [out, status] = octave_child(['for f = {@() vexa(400), @() vexa_start()}, try, f{1}(); printf(''joined\n''); ' ...
+  [out, status] = octave_child(['for f = {@() vexa(400), @() vexa_start(), @() vexa_hosts()}, try, f{1}(); printf(''joined\n''); ' ...
                                 'catch e, printf(''refused %s: %s\n'', e.identifier, e.message); end, end'], 60);
   said = sprintf('refused vexa:foreignDaemon: vexa: %s names the daemon to join but is %s', pvmd_file, cases{k, 2});
-  check_child(status == 0 && numel(strfind(out, said)) == 2 && ~exist(heard, 'file'), ...
-              sprintf('an address file %s: vexa(400) and vexa_start refuse it, naming it; nothing connects', cases{k, 2}), out);
+  check_child(status == 0 && numel(strfind(out, said)) == 3 && ~exist(heard, 'file'), ...
+              sprintf('an address file %s: vexa(400), vexa_start and vexa_hosts refuse it, naming it; nothing connects', cases{k, 2}), out);
   unlink(pvmd_file);
   if exist(posing, 'file'), delete(posing); end
 end
