@@ -158,7 +158,8 @@ for kept = [false true]
   if kept
     fid = fopen(pvmd_file, 'w'); fprintf(fid, '%s', saved); fclose(fid);
   else
-    unlink(pvmd_file); unlink(socket);
+    unlink(pvmd_file);
+    [~, ~] = unlink(socket);  % another program's sweep of stale files may have taken it
   end
   if kept
     % Told at once from the socket's pid, with none of the library's lines
