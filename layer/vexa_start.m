@@ -136,24 +136,11 @@ function tid = vexa_start (varargin)
   vexa_exit_plan (merge (opts.Persist, "leave", "halt"));
   ## The daemon starts with whatever hosts of its file it could add: one it
   ## could not fails the call as on a running machine (the others stay).
-  missing = setdiff (host_names (hosts), [{vexa_hosts().name}, {gethostname(), "localhost"}]);
+  missing = setdiff (vexa_host_names (hosts), [{vexa_hosts().name}, {gethostname(), "localhost"}]);
   if (! isempty (missing))
     error ("vexa:addHost", ["vexa_start: could not add host %s: the new virtual machine started without it " ...
                             "(can this host log in there without a password? see man pvmd3)"], missing{1});
   endif
-endfunction
-
-## The host names of host-file LINES: each line's first word, without the
-## lines of options (*) and comments (#), nor the mark of a host added later (&).
-function names = host_names (lines)
-  names = {};
-  for k = 1:numel (lines)
-    words = strsplit (strtrim (lines{k}));
-    first = words{1};
-    if (! isempty (first) && ! any (first(1) == "*#&"))
-      names{end + 1} = first;
-    endif
-  endfor
 endfunction
 
 function [hosts, opts] = parse (args)
