@@ -9,11 +9,15 @@ function vexa_future_callbacks (op, ids, fun)
   ##        input event hook, there while a future runs or a callback waits
   ## The hook moves the futures on without waiting and runs what ended; it
   ## takes itself away once nothing is left to move on.
-  persistent pending hook;
-  if (isempty (hook))
+  persistent ready pending hook;
+  if (op(1) == "w" && ! isempty (hook))
+    return;                               # "watch" at every submit: the hook is there already
+  endif
+  if (isempty (ready))
     mlock ();
     pending = struct ("id", {}, "fun", {});
     hook = "";
+    ready = true;
   endif
   switch (op)
     case "add"

@@ -47,6 +47,23 @@ function varargout = vexa_futures (op, varargin)
                                  "identifier", "vexa:cancelled")};
     endif
     return;
+  elseif (op(1) == "f" && strcmp (op, "forget"))   # as each future's last copy goes: kept short
+    id = varargin{1};
+    k = lookup (f.id, id);
+    if (k >= 1 && f.id(k) == id && f.state(k) < 5)
+      if (f.state(k) >= 2)
+        ## Freed in place, as vexa_futures_table ("free") does (a copy of
+        ## the table for each would cost its size), then taken out.
+        f.state(k) = 5; f.out{k} = {}; f.err{k} = []; f.given(k) = false; f.kept(k) = false;
+        f.nfree += 1;
+        if (f.nfree > max (64, f.n / 2))
+          f = vexa_futures_table ("compact", f);
+        endif
+      else
+        f.kept(k) = false;            # it runs still; its outputs go as they come
+      endif
+    endif
+    return;
   elseif (strcmp (op, "submit"))
     ## In place (a helper's copy of the table would cost its size): the id
     ## first, the slot's state last, so that a submit cut short leaves an
@@ -104,21 +121,6 @@ function varargout = vexa_futures (op, varargin)
         [k, known] = vexa_futures_table ("slots", f, varargin{1}(:)');
         k = k(known);
         f = vexa_futures_cancel (f, k(f.state(k) < 2));
-      case "forget"
-        [k, known] = vexa_futures_table ("slots", f, varargin{1});
-        if (known && f.state(k) < 5)
-          if (f.state(k) >= 2)
-            ## Freed in place, as vexa_futures_table ("free") does (a copy of
-            ## the table for each would cost its size), then taken out.
-            f.state(k) = 5; f.out{k} = {}; f.err{k} = []; f.given(k) = false; f.kept(k) = false;
-            f.nfree += 1;
-            if (f.nfree > max (64, f.n / 2))
-              f = vexa_futures_table ("compact", f);
-            endif
-          else
-            f.kept(k) = false;            # it runs still; its outputs go as they come
-          endif
-        endif
       case "cancel_all"
         f = detach (vexa_futures_cancel (f, find (f.state(1:f.n) < 2)));   # ended futures keep their outputs
     endswitch

@@ -1,26 +1,35 @@
 function report = vexa_last_map (op, varargin)
   ## The last map's record of its items, kept for vexa_map_report:
-  ##   vexa_last_map ("set", index, worker, host, start, finish, tries, failed)
-  ##       columns, one row per item; HOST the workers' host parts of
-  ##       their task ids (pvm_tidtohost), named at the first "get"
+  ##   vexa_last_map ("set", index, worker, start, finish, tries, failed)
+  ##       columns, one row per item (WORKER 0: never sent); the report and
+  ##       its hosts are made at the first "get"
   ##   report = vexa_last_map ("get")   the struct array (0-by-1 before any map)
-  persistent last;
-  if (isempty (last))
+  persistent last columns;
+  if (isempty (last) && isempty (columns))
     last = struct ("Index", {}, "Worker", {}, "Host", {}, "Start", {}, "Finish", {}, "Tries", {}, "Failed", {});
     last = last(:);
   endif
   switch (op)
-    case "set"
-      [index, worker, host, start, finish, tries, failed] = varargin{:};
-      last = struct ("Index", num2cell (index(:)), "Worker", num2cell (worker(:)), "Host", num2cell (host(:)), ...
-                     "Start", num2cell (start(:)), "Finish", num2cell (finish(:)), "Tries", num2cell (tries(:)), ...
-                     "Failed", num2cell (logical (failed(:))));
+    case "set"                            # every map: kept as columns, made a struct array when asked
+      columns = varargin;
+      last = [];
     case "get"
-      if (! isempty (last) && isnumeric (last(1).Host))
+      if (isempty (last) && ! isempty (columns))
+        [index, worker, start, finish, tries, failed] = columns{:};
+        [workers, ~, which] = unique (worker(:));   # asked once a worker, not once an item
+        at = arrayfun (@(t) merge (t > 0, vexa (406, max (t, 1)), 0), workers);
+        host = at(which);
+        last = struct ("Index", num2cell (index(:)), "Worker", num2cell (worker(:)), "Host", num2cell (host(:)), ...
+                       "Start", num2cell (start(:)), "Finish", num2cell (finish(:)), "Tries", num2cell (tries(:)), ...
+                       "Failed", num2cell (logical (failed(:))));
         last = named (last);
       endif
   endswitch
   report = last;
+  if (isempty (report))
+    report = struct ("Index", {}, "Worker", {}, "Host", {}, "Start", {}, "Finish", {}, "Tries", {}, "Failed", {});
+    report = report(:);
+  endif
 endfunction
 
 ## The hosts of REPORT named as the virtual machine lists them ("" where
@@ -43,7 +52,7 @@ function report = named (report)
 endfunction
 
 %!test
-%! vexa_last_map ("set", [1 2], [7 8], [0 0], [0 0.5], [1 2], [1 2], [false true]);
+%! vexa_last_map ("set", [1 2], [0 0], [0 0.5], [1 2], [1 2], [false true]);
 %! r = vexa_last_map ("get");
 %! assert (size (r), [2 1]);
 %! assert ([r.Index], [1 2]); assert ({r.Host}, {"", ""}); assert ([r.Failed], [false true]);

@@ -142,17 +142,15 @@ function k = failed (s)
 endfunction
 
 ## The map's record for vexa_map_report: one element per item of the call
-## (a map that ran only what its checkpoint lacked: those items). The hosts
-## are named when the report is asked for: nothing here asks the daemon.
+## (a map that ran only what its checkpoint lacked: those items), kept as
+## its columns: the report is made, its hosts named, when it is asked for.
 function report (s)
   index = (1:s.n)';
   if (! isempty (s.keep))
     index = s.keep.index(:);
   endif
-  at = zeros (s.n, 1);
-  at(s.item_worker > 0) = arrayfun (@(t) vexa (406, t), s.item_worker(s.item_worker > 0));
   finish = s.item_came;
   finish(s.rec.done & finish == 0) = toc (s.started);   # failed on this side
   tries = s.tries + (s.item_came > 0 | (s.rec.done & s.tries == 0));   # the try whose result came, or one not sent
-  vexa_last_map ("set", index, s.item_worker, at, s.item_sent, finish, tries, ! cellfun ("isempty", s.rec.err));
+  vexa_last_map ("set", index, s.item_worker, s.item_sent, finish, tries, ! cellfun ("isempty", s.rec.err));
 endfunction

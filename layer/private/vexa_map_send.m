@@ -59,7 +59,7 @@ function s = vexa_map_send (s, w)
     s.since(w, :) = toc (s.started);
     s.item_sent(ids) = s.since(w, 1);
     s.item_worker(ids) = tid;
-    vexa_worker_doing ("set", tid, {merge(isscalar (ids), sprintf ("item %d", ids), sprintf ("items %d to %d", min (ids), max (ids)))});
+    vexa_worker_doing ("set", tid, ids(1), ids(end));
     if (! as_it_is)
       vexa_ship ("sent", s.box, task, tid);
       s.ready(w) = true;
