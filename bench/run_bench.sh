@@ -55,6 +55,7 @@ for _ in $(seq 100); do [ -s "/tmp/pvmd.$uid.$PVM_VMID" ] && break; sleep 0.1; d
 cd "$work"
 octave-cli --norc --no-window-system -q "$here/roundtrip.m" </dev/null 2>/dev/null
 octave-cli --norc --no-window-system -q "$here/map_bench.m" </dev/null 2>/dev/null
+octave-cli --norc --no-window-system -q "$here/durable_bench.m" </dev/null 2>/dev/null
 # The SPMD rows, beside OpenMPI's collectives when mpicc and mpirun are there.
 if command -v mpicc >/dev/null && command -v mpirun >/dev/null && mpicc -O2 -o "$work/mpi_collectives" "$here/mpi_collectives.c" 2>/dev/null; then
     root_ok=""

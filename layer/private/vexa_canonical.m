@@ -4,8 +4,11 @@ function v = vexa_canonical (v)
   ## packing to the next.
   if (is_function_handle (v))
     v = {"function handle", func2str(v), vexa_canonical(captured (v))};
-  elseif (iscell (v))
-    v = cellfun (@vexa_canonical, v, "UniformOutput", false);
+  elseif (iscell (v))                     # only what may hold a handle is looked into
+    inner = cellfun ("isclass", v, "cell") | cellfun ("isclass", v, "struct") | cellfun ("isclass", v, "function_handle");
+    if (any (inner(:)))
+      v(inner) = cellfun (@vexa_canonical, v(inner), "UniformOutput", false);
+    endif
   elseif (isstruct (v))
     names = fieldnames (v);
     for k = 1:numel (v)

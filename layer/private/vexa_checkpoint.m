@@ -9,6 +9,7 @@ function cp = vexa_checkpoint (op, varargin)
   ## other damage refuses the whole file, which is left as it was.
   ##   cp = vexa_checkpoint ("open", file, digest, n, nout)  kept outcomes read
   ##   cp = vexa_checkpoint ("add", cp, ids, out, err)       written within a second
+  ##   cp = vexa_checkpoint ("add_columns", cp, ids, cols)   outputs as scalar columns
   ##   cp = vexa_checkpoint ("flush", cp)                    written now
   ##   vexa_checkpoint ("close", cp)
   ##   cp = vexa_checkpoint ("read", file)                   no digest asked for
@@ -41,20 +42,21 @@ function cp = vexa_checkpoint (op, varargin)
         error ("vexa:checkpointFile", "vexa_cellfun: the checkpoint %s cannot be written to", file);
       endif
       cp.flushed = tic ();
-    case "add"
-      [cp, ids, out, err] = varargin{:};
-      cp.pending{end + 1} = {ids(:), out, err(:)};
+    case {"add", "add_columns"}           # OUT a row an item, or (add_columns)
+      if (strcmp (op, "add"))             # the outputs as scalar columns, none failed
+        [cp, ids, out, err] = varargin{:};
+        cp.pending{end + 1} = struct ("ids", ids(:), "out", {out}, "err", {err(:)});
+      else
+        [cp, ids, cols] = varargin{:};
+        cp.pending{end + 1} = struct ("ids", ids(:), "scalars", {cols}, "err", {{}});
+      endif
       if (toc (cp.flushed) >= 1)
         cp = vexa_checkpoint ("flush", cp);
       endif
-    case "flush"
+    case "flush"                          # one record of all that came since: whole, or torn at the end
       cp = varargin{1};
       if (! isempty (cp.pending))
-        parts = cp.pending;
-        ids = cellfun (@(p) p{1}, parts, "UniformOutput", false);
-        out = cellfun (@(p) p{2}, parts, "UniformOutput", false);
-        err = cellfun (@(p) p{3}, parts, "UniformOutput", false);
-        words = vexa_words ("pack", struct ("ids", vertcat (ids{:}), "out", {vertcat(out{:})}, "err", {vertcat(err{:})}));
+        words = vexa_words ("pack", cp.pending);
         fwrite (cp.fid, [RECORD_MAGIC; numel(words); words; digest_of(words)], "int32");
         fflush (cp.fid);
         cp.pending = {};
@@ -109,27 +111,44 @@ function [words, cp] = read_file (file, FILE_MAGIC, RECORD_MAGIC)
     if (! isequal (digest_of (payload), words(at + 3 + len:at + 6 + len)))
       bad (sprintf ("the record at word %d does not match its digest", at + 1));
     endif
-    [r, status] = vexa_words ("unpack", payload);
-    if (status != 0 || ! valid_record (r, cp.n, cp.nout))
+    [parts, status] = vexa_words ("unpack", payload);
+    if (status != 0 || ! iscell (parts) || isempty (parts) || ! all (cellfun (@(r) valid_record (r, cp.n, cp.nout), parts(:))))
       bad (sprintf ("the record at word %d holds no outcomes of this call", at + 1));
     endif
-    cp.out(r.ids, :) = r.out;
-    cp.err(r.ids) = r.err;
-    cp.kept(r.ids) = true;
+    for p = parts(:)'
+      r = p{1};
+      if (isfield (r, "scalars"))
+        cp.out(r.ids, :) = vexa_scalar_columns ("cells", r.scalars);
+        cp.err(r.ids) = {[]};
+      else
+        cp.out(r.ids, :) = r.out;
+        cp.err(r.ids) = r.err;
+      endif
+      cp.kept(r.ids) = true;
+    endfor
     at += 6 + len;
     cp.good = at;
   endwhile
 endfunction
 
+## Whether part R of a record holds outcomes of items of this call: IDS, and either
+## OUT (a row an item) and ERR, or SCALARS (an output a column) and no ERR.
 function ok = valid_record (r, n, nout)
-  ok = isstruct (r) && isscalar (r) && all (isfield (r, {"ids", "out", "err"})) && isnumeric (r.ids) ...
-       && iscell (r.out) && iscell (r.err);
-  if (ok)
-    ids = r.ids(:);
-    ok = ! isempty (ids) && all (ids >= 1 & ids <= n & ids == fix (ids)) && isequal (size (r.out), [numel(ids), nout]) ...
-         && numel (r.err) == numel (ids) ...
+  ok = isstruct (r) && isscalar (r) && isfield (r, "ids") && isfield (r, "err") && isnumeric (r.ids) && iscell (r.err);
+  if (! ok)
+    return;
+  endif
+  ids = r.ids(:);
+  ok = ! isempty (ids) && all (ids >= 1 & ids <= n & ids == fix (ids));
+  if (ok && isfield (r, "scalars") && ! isfield (r, "out"))
+    ok = isempty (r.err) && iscell (r.scalars) && numel (r.scalars) == nout ...
+         && vexa_scalar_columns ("valid", r.scalars, numel (ids), nout);
+  elseif (ok && isfield (r, "out") && ! isfield (r, "scalars"))
+    ok = iscell (r.out) && isequal (size (r.out), [numel(ids), nout]) && numel (r.err) == numel (ids) ...
          && all (cellfun (@(e) isempty (e) || (isstruct (e) && isscalar (e) && isfield (e, "message") ...
                                                 && isfield (e, "identifier") && ischar (e.message)), r.err(:)));
+  else
+    ok = false;
   endif
 endfunction
 

@@ -21,8 +21,12 @@ function s = vexa_map_hooks (s, ending)
   endif
   for r = s.kept_chunks + 1:numel (s.rec.chunks)
     m = s.rec.chunks{r};
-    [outs, errs] = outcomes (m, s.nout);
-    s.keep.cp = vexa_checkpoint ("add", s.keep.cp, original (s, m.ids(:)), outs, errs);
+    if (isfield (m, "scalars") && isempty (m.err))   # kept as they came: columns pack at once
+      s.keep.cp = vexa_checkpoint ("add_columns", s.keep.cp, original (s, m.ids(:)), m.scalars);
+    else
+      [outs, errs] = outcomes (m, s.nout);
+      s.keep.cp = vexa_checkpoint ("add", s.keep.cp, original (s, m.ids(:)), outs, errs);
+    endif
     s.keep.written(m.ids) = true;
   endfor
   s.kept_chunks = numel (s.rec.chunks);

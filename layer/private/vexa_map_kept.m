@@ -5,7 +5,9 @@ function rec = vexa_map_kept (fun, args, n, nout, opts)
   ## the record of the whole call, holds both. The file names its call: the
   ## function's text and what it captures, the inputs, and what else changes
   ## results (the number of outputs, the seed, a call for effect).
-  call = {fun, args, nout, opts.Seed, opts.ForEffect};   # the function as its text and what it captures
+  inputs = vexa_scalar_columns ("of", args);   # the same inputs, packed at once when they are scalars
+  if (isempty (inputs)), inputs = args; endif
+  call = {fun, inputs, nout, opts.Seed, opts.ForEffect};   # the function as its text and what it captures
   cp = vexa_checkpoint ("open", opts.Checkpoint, vexa_checkpoint ("digest", vexa_canonical (call)), n, nout);
   closing = onCleanup (@() fclose (cp.fid));
   missing = find (! cp.kept);
