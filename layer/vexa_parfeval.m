@@ -23,6 +23,10 @@
 ## seconds the future may run, from its own start: a future over it has its
 ## worker killed (and replaced) and is tried once more, then fails with
 ## @code{vexa:timeout}.
+## @item @qcode{"Retries"}
+## how many times a future whose worker died (or that went over its
+## @qcode{"Timeout"}) is tried again, alone (default 1); the error then says
+## how many tries it had.
 ## @end table
 ##
 ## @example
@@ -56,8 +60,14 @@ function f = vexa_parfeval (fun, nout, varargin)
   files = [];                             # none: the common case (vexa_futures knows)
   attached = false;
   timeout = Inf;
-  while (numel (varargin) >= 2 && ischar (varargin{end - 1}) && any (strcmpi (varargin{end - 1}, {"AttachedFiles", "Timeout"})))
-    if (strcmpi (varargin{end - 1}, "Timeout"))
+  retries = 1;
+  while (numel (varargin) >= 2 && ischar (varargin{end - 1}) && any (strcmpi (varargin{end - 1}, {"AttachedFiles", "Timeout", "Retries"})))
+    if (strcmpi (varargin{end - 1}, "Retries"))
+      retries = varargin{end};
+      if (! (isnumeric (retries) && isscalar (retries) && isreal (retries) && retries >= 0 && retries == fix (retries)))
+        error ("vexa:badArgument", "vexa_parfeval: Retries must be a whole number of tries after the first, 0 or more");
+      endif
+    elseif (strcmpi (varargin{end - 1}, "Timeout"))
       timeout = varargin{end};
       if (! (isnumeric (timeout) && isscalar (timeout) && isreal (timeout) && timeout > 0))
         error ("vexa:badArgument", "vexa_parfeval: Timeout must be a positive number of seconds");
@@ -71,7 +81,7 @@ function f = vexa_parfeval (fun, nout, varargin)
   if (! attached && strcmp (functions (fun).type, "simple"))
     files = vexa_attached ("vexa_parfeval", {}, fun);   # a named function's own file
   endif
-  id = vexa_futures ("submit", fun, nout, varargin, files, double (timeout));
+  id = vexa_futures ("submit", fun, nout, varargin, files, double (timeout), double (retries));
   vexa_future_callbacks ("watch");      # it moves on at the prompt too
   ## Its outputs and record go with its last copy.
   f = struct ("ID", id, "Cleanup", onCleanup (@() vexa_futures ("forget", id)));

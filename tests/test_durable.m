@@ -93,6 +93,15 @@ for k = 1:rows(cases)
   check(isequal(r([1 3]), {1, 3}) && ~isempty(strfind(r{2}, ['lost with its worker ' cases{k, 2}])), ...
         sprintf('Retries %d: the error says the item was lost %s', cases{k, 1}, cases{k, 2}));
 end
+for k = 1:rows(cases)
+  F = vexa_parfeval(@(x) kill_own_worker(x, 1), 1, 1, 'Retries', cases{k, 1});
+  vexa_wait(F, 60);
+  [msg, id] = error_of(@() vexa_fetch(F));
+  check(strcmp(id, 'vexa:workerDied') && ~isempty(strfind(msg, ['lost with its worker ' cases{k, 2}])), ...
+        sprintf('a future with Retries %d: lost %s, then failed', cases{k, 1}, cases{k, 2}));
+end
+[~, id] = error_of(@() vexa_parfeval(@() 1, 1, 'Retries', 1.5));
+check(strcmp(id, 'vexa:badArgument'), 'a future''s Retries that is no whole number is refused');
 [~, id] = error_of(@() vexa_cellfun(@(x) x, {1}, 'Retries', -1));
 check(strcmp(id, 'vexa:badArgument'), 'Retries below 0 is refused');
 delete(file);

@@ -16,7 +16,7 @@ function varargout = vexa_futures (op, varargin)
   ## point leaves it whole: what was received is taken at the next call, and
   ## a send whose record was cut short is at worst sent again (a result for
   ## futures that ended already is let go quietly).
-  ##   id = vexa_futures ("submit", fun, nout, args, files, timeout)
+  ##   id = vexa_futures ("submit", fun, nout, args, files, timeout, retries)
   ##   states = vexa_futures ("pump", ids, seconds, fname)  move on, waiting up to
   ##                      SECONDS for one of IDS to end (FNAME: the caller, for errors)
   ##   states = vexa_futures ("states", ids)                not moved on
@@ -68,14 +68,14 @@ function varargout = vexa_futures (op, varargin)
     ## In place (a helper's copy of the table would cost its size): the id
     ## first, the slot's state last, so that a submit cut short leaves an
     ## unused id or a slot that counts as freed, never half a future.
-    [fun, nout, args, files, timeout] = varargin{:};
+    [fun, nout, args, files, timeout, retries] = varargin{:};
     id = f.next + 1;
     f.next = id;
     k = f.n + 1;
     if (k > numel (f.id))
       f = vexa_futures_table ("grow", f);   # room for twice as many: submits stay cheap
     endif
-    f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.funkey{k} = vexa_fun_key (fun);
+    f.fun{k} = fun; f.args{k} = args; f.nout(k) = nout; f.funkey{k} = vexa_fun_key (fun); f.retries(k) = retries;
     if (! isempty (files)), f.files{k} = files; f.fileskey{k} = files.key; endif
     if (timeout < Inf), f.timeout(k) = timeout; f.timed = true; endif
     f.id(k) = id; f.n = k; f.state(k) = 0;   # the rest of the slot as grow left it

@@ -3,7 +3,7 @@ function f = vexa_futures_lost (f, ks, over)
   ## worker (it ended, or was killed where OVER: the future was over its
   ## time). A future lost with others sent in its message is queued again
   ## alone, so that one that kills its worker costs the others nothing; one
-  ## lost alone after it was lost once already fails, with vexa:timeout
+  ## lost alone after its Retries (1 by default) fails, with vexa:timeout
   ## where it was over its time, else vexa:workerDied. OVER "daemon": the
   ## virtual machine they ran on is gone, and they fail with vexa:noDaemon.
   if (ischar (over))
@@ -16,13 +16,15 @@ function f = vexa_futures_lost (f, ks, over)
   for j = 1:numel (ks)
     k = ks(j);
     f.lost(k) += 1;
-    if (sum (w == w(j)) == 1 && f.lost(k) >= 2)
+    if (sum (w == w(j)) == 1 && f.lost(k) > f.retries(k))
+      times = {"once", "twice"}{min (f.lost(k), 2)};
+      if (f.lost(k) > 2), times = sprintf ("%d times", f.lost(k)); endif
       if (over(j))
-        err = struct ("message", sprintf ("vexa_fetch: the future took more than %g s, twice (its worker was killed each time)", ...
-                                          f.timeout(k)), "identifier", "vexa:timeout");
+        err = struct ("message", sprintf ("vexa_fetch: the future took more than %g s, %s (its worker was killed each time)", ...
+                                          f.timeout(k), times), "identifier", "vexa:timeout");
       else
-        err = struct ("message", "vexa_fetch: the future was lost with its worker twice (the worker ended while it ran)", ...
-                      "identifier", "vexa:workerDied");
+        err = struct ("message", sprintf ("vexa_fetch: the future was lost with its worker %s (the worker ended while it ran)", ...
+                                          times), "identifier", "vexa:workerDied");
       endif
       f = vexa_future_ended (f, k, 3, {}, err);
     else

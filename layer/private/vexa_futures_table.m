@@ -24,7 +24,7 @@ function varargout = vexa_futures_table (op, varargin)
     case "fresh"
       varargout{1} = struct ("next", 0, "n", 0, "nfree", 0, "id", [], "state", [], "worker", [], "lost", [], ...
                              "given", false (1, 0), "kept", false (1, 0), "solo", false (1, 0), "sent", [], ...
-                             "nout", [], "timeout", [], "fun", {{}}, "args", {{}}, "files", {{}}, "fileskey", {{}}, ...
+                             "nout", [], "timeout", [], "retries", [], "fun", {{}}, "args", {{}}, "files", {{}}, "fileskey", {{}}, ...
                              "funkey", {{}}, "out", {{}}, "err", {{}}, "clock", tic (), "timed", false, ...
                              "inbox", {{}}, "from", [], "item_time", [], "size", [], "workers", [], "key", vexa_new_key (), ...
                              "encoding", [], "idle", Inf, "daemon", "");
@@ -42,7 +42,7 @@ function varargout = vexa_futures_table (op, varargin)
       if (f.nfree > max (64, f.n / 2))
         used = find (f.state(1:f.n) != 5);
         keep = [used, f.n + 1:numel(f.id)];
-        for name = {"id", "state", "worker", "lost", "given", "kept", "solo", "sent", "nout", "timeout", ...
+        for name = {"id", "state", "worker", "lost", "given", "kept", "solo", "sent", "nout", "timeout", "retries", ...
                     "fun", "args", "files", "fileskey", "funkey", "out", "err"}
           f.(name{1}) = f.(name{1})(keep);
         endfor
@@ -67,7 +67,7 @@ function f = blank (f, at)
     return;
   endif
   f.id(at) = Inf; f.state(at) = 5; f.worker(at) = 0; f.lost(at) = 0; f.given(at) = false; f.kept(at) = true;
-  f.solo(at) = false; f.sent(at) = 0; f.nout(at) = 0; f.timeout(at) = Inf;
+  f.solo(at) = false; f.sent(at) = 0; f.nout(at) = 0; f.timeout(at) = Inf; f.retries(at) = 1;
   f.fun(at) = {[]}; f.args(at) = {{}}; f.files(at) = {[]}; f.fileskey(at) = {""}; f.funkey(at) = {""};
   f.out(at) = {{}}; f.err(at) = {[]};
 endfunction
