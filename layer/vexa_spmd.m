@@ -2,6 +2,7 @@
 ## @deftypefn  {} {@var{r} =} vexa_spmd (@var{fun}, @var{n}, @var{x1}, @dots{})
 ## @deftypefnx {} {@var{r} =} vexa_spmd (@dots{}, "AttachedFiles", @var{files})
 ## @deftypefnx {} {@var{r} =} vexa_spmd (@dots{}, "Timeout", @var{seconds})
+## @deftypefnx {} {@var{r} =} vexa_spmd (@dots{}, "Verbose", true)
 ## Run @code{@var{fun} (@var{x1}, @dots{})} on @var{n} workers of the pool at
 ## once, as ranks 1 to @var{n}, and give a 1-by-@var{n} cell of each rank's
 ## output. Inside, @code{vexa_rank}, @code{vexa_size}, @code{vexa_barrier},
@@ -31,6 +32,9 @@
 ## an error and @code{vexa:timeout} is raised. Without it a block may run
 ## for ever (a rank that computes for ever, or ranks that all wait to
 ## receive); Ctrl-C still ends it.
+## @item @qcode{"Verbose"}, true
+## the block's progress, the ranks returned, as @code{vexa_cellfun} shows its
+## items.
 ## @end table
 ##
 ## @example
@@ -57,7 +61,7 @@ function r = vexa_spmd (fun, n, varargin)
   if (! (isnumeric (n) && isscalar (n) && isreal (n) && n >= 1 && n == fix (n)))
     error ("vexa:badArgument", "vexa_spmd: N must be a whole number of ranks, 1 or more");
   endif
-  [varargin, list, timeout] = vexa_spmd_options (varargin);
+  [varargin, list, timeout, verbose] = vexa_spmd_options (varargin);
   files = vexa_attached ("vexa_spmd", list, fun);
   restore = vexa_pool_session ();       # the caller's options and context back, whatever happens
   [workers, narch] = vexa_pool ("get", n, {});
@@ -97,7 +101,9 @@ function r = vexa_spmd (fun, n, varargin)
         error ("vexa:sendFailed", "vexa_spmd: the block could not be sent to rank %d: %s", k, text);
       endif
     endfor
+    if (verbose), shown = vexa_progress ("start", "vexa_spmd", n, "ranks"); endif
     while (! all (done))
+      if (verbose), shown = vexa_progress ("update", shown, sum (done), 0, n); endif
       slice = max (0, min (SLICE, timeout - toc (started)));
       [results, ~, status, srcs] = vexa (2002, -1, P.SPMD, n, slice);
       vexa_lost_daemon (status, "vexa_spmd");
@@ -145,6 +151,7 @@ function r = vexa_spmd (fun, n, varargin)
                timeout, strjoin (arrayfun (@num2str, find (! done)', "UniformOutput", false), ", "));
       endif
     endwhile
+    if (verbose), vexa_progress ("finish", shown, n, 0, n); endif
   unwind_protect_cleanup
     done(sent + 1:end) = true;             # never sent: nothing runs there
     lost = isequal (status, PVM_SYS_ERR);

@@ -56,6 +56,9 @@ check(strcmp(id, 'vexa:callbackFailed') && ~isempty(strfind(msg, 'callback for 7
       'a failed future is passed over; a failing callback is a warning');
 said = evalc('vexa_wait(arrayfun(@(k) vexa_parfeval(@(x) slow_square(x, 0.3), 1, k), 1:8), 60, ''Verbose'', true);');
 check(~isempty(regexp(said, '^vexa_wait: 8 futures in [\d.]+ s on \d+ workers$', 'lineanchors', 'once')), 'vexa_wait shows its progress with Verbose');
+said = evalc('r = vexa_spmd(@() vexa_rank(), 3, ''Verbose'', true);');
+check(isequal(r, {1, 2, 3}) && ~isempty(regexp(said, '^vexa_spmd: 3 ranks in [\d.]+ s on 3 workers$', 'lineanchors', 'once')), ...
+      'a block shows its progress with Verbose');
 % At the prompt: a child reading its commands from a terminal, fed slowly.
 commands = sprintf(['addpath(''%s'', ''%s''); vexa_start(); F = vexa_parfeval(@(x) slow_square(x, 1), 1, 3); ' ...
                     'vexa_after_each(F, @(y) disp([''callback got '' num2str(y)]));'], [getenv('VEXA_TEST_DIR') '/lib'], getenv('VEXA_MEX_DIR'));
