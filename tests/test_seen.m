@@ -107,6 +107,13 @@ for k = 1:rows(cases)
   check(strcmp(id, cases{k, 3}) && ~isempty(strfind(msg, cases{k, 4})), ['a clear error for ' cases{k, 1}]);
 end
 
+% An attached data file is loaded by name on the workers without a warning at every item.
+data = [tempname() '_data']; mkdir(data);
+t = magic(4); save('-binary', fullfile(data, 'table.mat'), 't');
+said = evalc('r = vexa_cellfun(@(k) sum(load(''table.mat'').t(:, k)), num2cell(1:4), ''AttachedFiles'', {fullfile(data, ''table.mat'')}, ''Workers'', 2);');
+check(isequal(r, sum(magic(4))) && isempty(strfind(said, 'searching load path')), 'AttachedFiles: load (''table.mat'') on the workers, with no load-path warning per item');
+confirm_recursive_rmdir(false, 'local'); rmdir(data, 's');
+
 % The report of the last map, and its timeline as a PNG with no display.
 r = vexa_cellfun(@(x) kill_own_worker(x, 3), num2cell(1:6), 'Workers', 2, 'ChunkSize', 1, ...
                  'Retries', 0, 'ErrorHandler', @(e, varargin) -1);

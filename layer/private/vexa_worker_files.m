@@ -51,5 +51,8 @@ function folder = vexa_worker_files (m)
   if (wrote)
     addpath (folder);
     rehash ();
+    ## An attached data file is meant to be found on the path: load says
+    ## nothing of it at every item.
+    warning ("off", "Octave:data-file-in-path");
   endif
 endfunction
