@@ -2,7 +2,7 @@
 ## path and folder from the spawning one, then the target. An error before
 ## the worker joined goes into the folder the spawner named (the spawner
 ## shows it); on another host, where that folder is not, it is sent to the
-## spawner (tag 7196, with the folder's name, which the spawner checks). One
+## spawner (SPAWN_ERROR, with the folder's name, which the spawner checks). One
 ## after goes to the standard error, which the daemon logs.
 if (isempty (getenv ("VEXA_WORKER_PATH")) || numel (argv ()) < 2)   # not a worker vexa started
   error ("vexa:internal", ["vexa_worker_boot: this script starts the workers that vexa_spawn and the " ...
