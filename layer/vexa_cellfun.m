@@ -10,8 +10,8 @@
 ## whichever worker is free next, several per message when there are many.
 ## A worker that dies, or whose host is lost, costs only its unfinished
 ## items, which are tried again one per message on other workers; an item
-## lost twice so fails with identifier @code{vexa:workerDied}, so a map always
-## ends. The virtual machine is started here when none runs. Workers the
+## lost more often than @qcode{"Retries"} allows (once by default) fails with
+## identifier @code{vexa:workerDied}, so a map always ends. The virtual machine is started here when none runs. Workers the
 ## call starts on this host (in a virtual machine of one host) take items
 ## as soon as each has joined, without waiting for the others; should not
 ## one of them join, the call fails with identifier @code{vexa:spawnFailed}
@@ -50,8 +50,8 @@
 ## @item @qcode{"Timeout"}
 ## Seconds one item may take, counted from that item's own start (default:
 ## no limit). An item over it has its worker killed and replaced and is
-## tried once more, alone; the second time it fails with identifier
-## @code{vexa:timeout}. A worker over its time on
+## tried again, alone, as @qcode{"Retries"} says; then it fails with
+## identifier @code{vexa:timeout}. A worker over its time on
 ## another host is left alone until the map is done (then told to leave), and
 ## its host takes no new worker for the rest of the call, nor in the calls
 ## after it until a worker there is heard of again (such a call warns,
@@ -88,6 +88,26 @@
 ## no such read, the items go again with their arrays in the messages, and
 ## so from then on. false: always in the messages (over a direct route when
 ## a message holds a megabyte or more).
+## @item @qcode{"Retries"}
+## How many times an item whose worker died, or that went over its
+## @qcode{"Timeout"}, is tried again, alone (default 1); its error then says
+## how many tries it had.
+## @item @qcode{"OnResult"}
+## A function called here as @code{@var{fun} (@var{index}, @var{outputs}@dots{})}
+## as each item's result arrives (items that failed are not passed); an
+## error in it is the warning @code{vexa:callbackFailed} and stops nothing.
+## A map cannot be started from it (@code{vexa:nestedMap}): a future can.
+## @item @qcode{"Checkpoint"}
+## A file where each item's outcome (its outputs, or its function's error) is
+## kept as it comes, at least once a second. Run again with the same file,
+## the same call computes only the items the file lacks, and one whose items
+## are all kept starts no worker. The file names its call (the function, its
+## file's text and what it captures, the inputs, the outputs asked for, the
+## seed): another call's raises @code{vexa:checkpointMismatch}, a changed one
+## @code{vexa:checkpointCorrupt}, one that is not the user's alone
+## @code{vexa:checkpointFile}, each leaving the file as it was. Failures of
+## a run's own (a worker lost, an item over its time) are not kept: they run
+## again. @code{vexa_checkpoint_info} says what a file holds.
 ## @end table
 ##
 ## @example
@@ -99,7 +119,7 @@
 ## vexa_halt ();
 ## @end group
 ## @end example
-## @seealso{cellfun, vexa_pool_close, vexa_spawn, vexa_start}
+## @seealso{cellfun, vexa_arrayfun, vexa_map_report, vexa_checkpoint_info, vexa_pool_close, vexa_start}
 ## @end deftypefn
 
 function varargout = vexa_cellfun (fun, varargin)

@@ -65,6 +65,23 @@ catch e
 end
 check(strcmp(id, 'vexa:checkpointCorrupt') && isequal(read_bytes(other), changed) && ~exist(log, 'file'), ...
       'a changed record refuses the file before anything runs, and leaves it');
+changed = before; changed(37:40) = typecast(int32(100000), 'uint8');   % the first record's length word
+write_bytes(other, changed);
+[~, id] = error_of(@() vexa_checkpoint_info(other));
+check(strcmp(id, 'vexa:checkpointCorrupt') && isequal(read_bytes(other), changed), ...
+      'a changed length word refuses the file (no record is taken for torn), and leaves it');
+[~, st] = system(sprintf('stat -c %%a "%s"', file));
+check(strcmp(strtrim(st), '600'), 'a new checkpoint is the user''s alone (0600)');
+write_bytes(other, before);
+system(sprintf('chown nobody "%s"', other));
+[msg, id] = error_of(@() vexa_checkpoint_info(other));
+check(strcmp(id, 'vexa:checkpointFile') && ~isempty(strfind(msg, other)), 'a checkpoint of another user is refused');
+delete(other);
+write_bytes(other, before);
+system(sprintf('chmod 666 "%s"', other));
+[~, id] = error_of(@() vexa_checkpoint_info(other));
+check(strcmp(id, 'vexa:checkpointFile'), 'and so is one others may write');
+delete(other);
 write_bytes(other, uint8('a file of the user''s own, not a checkpoint'));
 [~, id] = error_of(@() vexa_checkpoint_info(other));
 check(strcmp(id, 'vexa:checkpointCorrupt'), 'a file that is no checkpoint is refused');
@@ -84,6 +101,25 @@ for pass = 1:2
 end
 check(numel(ran()) == 5, sprintf('a kept error is not computed again (%d items ran in the two calls)', numel(ran())));
 delete(log); delete(other);
+
+% A failure of the run's own (over its Timeout) is no outcome: run again, it is computed.
+r = vexa_cellfun(@(k) note_item(k, log, merge(k == 2, 3, 0)), num2cell(1:3), 'Workers', 2, 'ChunkSize', 1, ...
+                 'Timeout', 1, 'Retries', 0, 'ErrorHandler', @(e, varargin) -1, 'Checkpoint', other);
+r2 = vexa_cellfun(@(k) note_item(k, log, merge(k == 2, 3, 0)), num2cell(1:3), 'Workers', 2, 'ChunkSize', 1, ...
+                  'Timeout', 5, 'Retries', 0, 'ErrorHandler', @(e, varargin) -1, 'Checkpoint', other);
+check(isequal(r, [1 -1 9]) && isequal(r2, [1 4 9]), 'an item over its Timeout is not kept: the next run computes it');
+delete(log); delete(other);
+
+% A named function's file is part of the call: edited, the checkpoint is another call's.
+fdir = [tempname() '_fn']; mkdir(fdir); addpath(fdir);
+fid = fopen(fullfile(fdir, 'kept_fn.m'), 'w'); fprintf(fid, 'function y = kept_fn(x)\n  y = x + 1;\nend\n'); fclose(fid);
+r = vexa_cellfun(@kept_fn, num2cell(1:3), 'Workers', 2, 'Checkpoint', other);
+pause(1.1);
+fid = fopen(fullfile(fdir, 'kept_fn.m'), 'w'); fprintf(fid, 'function y = kept_fn(x)\n  y = -x;\nend\n'); fclose(fid);
+rehash();
+[~, id] = error_of(@() vexa_cellfun(@kept_fn, num2cell(1:3), 'Workers', 2, 'Checkpoint', other));
+check(isequal(r, 2:4) && strcmp(id, 'vexa:checkpointMismatch'), 'an edited function file makes the checkpoint another call''s');
+rmpath(fdir); confirm_recursive_rmdir(false, 'local'); rmdir(fdir, 's'); delete(other);
 
 % Retries: how many times an item whose worker dies is tried again.
 cases = {0, 'once'; 2, '3 times'};

@@ -38,6 +38,11 @@ r = vexa_cellfun(@(x) x, num2cell(1:4), 'Workers', 2, 'OnResult', @(k, v) error(
 [msg, id] = lastwarn();
 check(isequal(r, 1:4) && strcmp(id, 'vexa:callbackFailed') && ~isempty(strfind(msg, 'callback')), ...
       'a failing callback becomes a warning and the map goes on');
+lastwarn('');
+r = vexa_cellfun(@(x) x * 2, num2cell(1:4), 'Workers', 2, 'OnResult', @(k, o) vexa_cellfun(@(y) y + 100, {k}));
+msg = lastwarn();
+check(isequal(r, 2:2:8) && ~isempty(strfind(msg, 'called while another map runs')) && isequal(vexa_cellfun(@(x) -x, {1, 2}), [-1 -2]), ...
+      'a map started from OnResult is refused (a warning), the outer map ends, and the next map runs');
 [~, id] = error_of(@() vexa_cellfun(@(x) x, {1}, 'OnResult', 3));
 check(strcmp(id, 'vexa:badArgument'), 'an OnResult that is no function is refused');
 

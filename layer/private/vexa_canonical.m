@@ -1,9 +1,17 @@
 function v = vexa_canonical (v)
   ## VALUE with every function handle in it written as its text and what it
-  ## captures, for a digest of it: a handle's packed image differs from one
-  ## packing to the next.
+  ## captures (a named function: its name and a digest of its file), for a
+  ## digest of it: a handle's packed image differs from one packing to the next.
   if (is_function_handle (v))
-    v = {"function handle", func2str(v), vexa_canonical(captured (v))};
+    text = "";
+    name = func2str (v);
+    if (name(1) != "@")                   # a named function: what its file says now
+      where = which (name);
+      if (exist (where, "file") == 2)
+        text = hash ("md5", fileread (where));
+      endif
+    endif
+    v = {"function handle", name, text, vexa_canonical(captured (v))};
   elseif (iscell (v))                     # only what may hold a handle is looked into
     inner = cellfun ("isclass", v, "cell") | cellfun ("isclass", v, "struct") | cellfun ("isclass", v, "function_handle");
     if (any (inner(:)))
@@ -32,4 +40,7 @@ endfunction
 %! c = vexa_canonical ({@(x) x + 1, s});
 %! assert (c{1}(1:2), {"function handle", "@(x) x + 1"});
 %! assert (c{2}(1).f{2}, "sin");
+%! assert (c{2}(1).f{3}, "");                      # a built-in: no file
+%! d = vexa_canonical (@fileparts);                 # a function file: what it says
+%! assert (d{3}, hash ("md5", fileread (which ("fileparts"))));
 %! assert (c{2}(2).f, 2);

@@ -57,7 +57,7 @@ function cp = vexa_checkpoint (op, varargin)
       cp = varargin{1};
       if (! isempty (cp.pending))
         words = vexa_words ("pack", cp.pending);
-        fwrite (cp.fid, [RECORD_MAGIC; numel(words); words; digest_of(words)], "int32");
+        fwrite (cp.fid, [RECORD_MAGIC; numel(words); -(numel (words) + 1); words; digest_of(words)], "int32");
         fflush (cp.fid);
         cp.pending = {};
       endif
@@ -82,9 +82,12 @@ function [words, cp] = read_file (file, FILE_MAGIC, RECORD_MAGIC)
   if (err != 0)
     return;                               # none yet
   endif
+  if (! S_ISREG (info.mode) || info.uid != getuid () || bitand (info.mode, 18))   # 022: group or others may write
+    error ("vexa:checkpointFile", ["vexa_cellfun: the checkpoint %s is not a plain file of yours that only " ...
+                                   "you may write; it is left as it is: give another file"], file);
+  endif
   fid = fopen (file, "r");
-  if (fid < 0 || ! S_ISREG (info.mode))
-    if (fid >= 0), fclose (fid); endif
+  if (fid < 0)
     error ("vexa:checkpointFile", "vexa_cellfun: the checkpoint %s is no file this Octave can read", file);
   endif
   words = fread (fid, Inf, "int32=>double");
@@ -100,15 +103,22 @@ function [words, cp] = read_file (file, FILE_MAGIC, RECORD_MAGIC)
   cp = fresh (file, words(5:8), words(3), words(4));
   at = 8;
   while (at < numel (words))
-    if (numel (words) - at < 2 || at + 2 + words(at + 2) + 4 > numel (words))
+    ## A record: its mark, its length and the length's check, the words, their
+    ## digest. Only a crash cuts one short, at the end of the file: a record
+    ## whose head is whole and checks out but runs past the end is dropped;
+    ## any other damage refuses the file.
+    if (numel (words) - at < 3)
       break;                              # torn at the end by a crash: dropped
     endif
     len = words(at + 2);
-    if (words(at + 1) != RECORD_MAGIC || len < 1)
+    if (words(at + 1) != RECORD_MAGIC || len < 1 || words(at + 3) != -(len + 1))
       bad (sprintf ("no record at word %d", at + 1));
     endif
-    payload = words(at + 3:at + 2 + len);
-    if (! isequal (digest_of (payload), words(at + 3 + len:at + 6 + len)))
+    if (at + 7 + len > numel (words))
+      break;                              # torn at the end by a crash: dropped
+    endif
+    payload = words(at + 4:at + 3 + len);
+    if (! isequal (digest_of (payload), words(at + 4 + len:at + 7 + len)))
       bad (sprintf ("the record at word %d does not match its digest", at + 1));
     endif
     [parts, status] = vexa_words ("unpack", payload);
@@ -126,7 +136,7 @@ function [words, cp] = read_file (file, FILE_MAGIC, RECORD_MAGIC)
       endif
       cp.kept(r.ids) = true;
     endfor
-    at += 6 + len;
+    at += 7 + len;
     cp.good = at;
   endwhile
 endfunction
@@ -158,7 +168,9 @@ function d = digest_of (words)
 endfunction
 
 function write_words (file, mode, words)
+  mask = umask (77);                      # (octal, as umask reads it) a new file is the user's alone
   fid = fopen (file, mode);
+  umask (mask);
   if (fid < 0)
     error ("vexa:checkpointFile", "vexa_cellfun: the checkpoint %s cannot be written", file);
   endif

@@ -2,8 +2,8 @@ function s = vexa_map_hooks (s, ending)
   ## What map S does with outcomes as they arrive, from its record alone:
   ## each new item's outputs handed to opts.OnResult (FUN (INDEX, OUTPUTS...),
   ## in the caller; its error becomes a warning, vexa:callbackFailed, and stops
-  ## nothing), and every new outcome (outputs, or the error) added to the
-  ## checkpoint file (S.keep), written at least every second and when the
+  ## nothing), and every new outcome (outputs, or the function's error) added
+  ## to the checkpoint file (S.keep), written at least every second and when the
   ## map ENDING. Indices are the caller's: S.keep.index maps the items of a
   ## map that runs only what a checkpoint lacks back to the call's own.
   if (! isempty (s.opts.OnResult))
@@ -24,18 +24,18 @@ function s = vexa_map_hooks (s, ending)
     if (isfield (m, "scalars") && isempty (m.err))   # kept as they came: columns pack at once
       s.keep.cp = vexa_checkpoint ("add_columns", s.keep.cp, original (s, m.ids(:)), m.scalars);
     else
+      ## An error of this run's own (a worker lost, an item over its time, a
+      ## message that could not go) is no outcome of the item: it runs again.
       [outs, errs] = outcomes (m, s.nout);
-      s.keep.cp = vexa_checkpoint ("add", s.keep.cp, original (s, m.ids(:)), outs, errs);
+      own = cellfun (@(e) ! isempty (e) && any (strcmp (e.identifier, {"vexa:timeout", "vexa:workerDied", ...
+                                                 "vexa:noDaemon", "vexa:badMessage", "vexa:sendFailed"})), errs);
+      ids = m.ids(:);
+      if (any (! own))
+        s.keep.cp = vexa_checkpoint ("add", s.keep.cp, original (s, ids(! own)), outs(! own, :), errs(! own));
+      endif
     endif
-    s.keep.written(m.ids) = true;
   endfor
   s.kept_chunks = numel (s.rec.chunks);
-  ## Items failed on this side (lost twice, over their time, not sent): no chunk holds them.
-  lone = find (s.rec.done & ! s.keep.written & ! cellfun ("isempty", s.rec.err))';
-  if (! isempty (lone))
-    s.keep.cp = vexa_checkpoint ("add", s.keep.cp, original (s, lone(:)), cell (numel (lone), s.nout), s.rec.err(lone));
-    s.keep.written(lone) = true;
-  endif
   if (ending)
     s.keep.cp = vexa_checkpoint ("flush", s.keep.cp);
   endif

@@ -19,7 +19,7 @@ function rec = vexa_map_kept (fun, args, n, nout, opts)
   if (isempty (missing))
     return;                               # all kept: no worker is asked
   endif
-  opts.Keep = struct ("cp", cp, "index", missing, "written", false (numel (missing), 1));
+  opts.Keep = struct ("cp", cp, "index", missing);
   sub = vexa_map_run (fun, args(missing, :), numel (missing), nout, opts);
   in_chunks = false (numel (missing), 1);
   for r = 1:numel (sub.chunks)

@@ -9,6 +9,17 @@ function rec = vexa_map_run (fun, args, n, nout, opts)
   ## at most, a map whose workers are all gone and cannot be replaced raises
   ## vexa:noWorkers, one whose daemon is gone vexa:noDaemon. However the call
   ## ends, workers still busy with its items are stopped (vexa_map_stop).
+  persistent running;                   # a map at a time: its workers are all this one's
+  if (nargin == 1)                      # vexa_map_run ("ended"), as the map's call ends
+    running = false;
+    return;
+  endif
+  if (! isempty (running) && running)
+    error ("vexa:nestedMap", ["vexa_cellfun: called while another map runs (from its OnResult or a " ...
+                              "callback): start a future there with vexa_parfeval instead, or map after it ends"]);
+  endif
+  running = true;
+  over = onCleanup (@() vexa_map_run ("ended"));
   s = start (fun, args, n, nout, opts);
   shipped = onCleanup (@() vexa_ship ("close"));
   unwind_protect
