@@ -73,6 +73,6 @@ function others = other_programs ()
     ours = [ours; more(:)];
     grew = ! isempty (more);
   endwhile
-  others = tids(! ismember (tids, ours));
+  others = tids(! ismember (tids, ours) & tids > 0);   # 0: a task the daemon starts, not yet one
   others = others(:)';
 endfunction
