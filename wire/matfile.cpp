@@ -195,20 +195,6 @@ static unsigned char* unpackImageBytes(ReadAhead* ahead, int64_t bytesLeft, size
     return image;
 }
 
-static bool writeAll(int fd, const unsigned char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= (size_t)n;
-    }
-    return true;
-}
-
 // Only what the packer writes is loaded: a compressed image in the host's
 // binary format, checked whole (types, nesting, the memory its values take)
 // before the host's loader reads it uncompressed from the temporary file.
@@ -239,7 +225,7 @@ int pvmeupkfile(ReadAhead* ahead, mxArray** result, int64_t bytesLeft, int depth
             mxFree(image);
         return GATEWAY_FAILED;
     }
-    bool written = writeAll(file.fd, image, imageSize);
+    bool written = writeWhole(file.fd, image, imageSize);
     mxFree(image);
     if (file.closeFile() != 0 || !written) {
         mexPrintf("pvmeupkfile: could not write data block %d\n", 1);

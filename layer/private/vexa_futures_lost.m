@@ -17,8 +17,7 @@ function f = vexa_futures_lost (f, ks, over)
     k = ks(j);
     f.lost(k) += 1;
     if (sum (w == w(j)) == 1 && f.lost(k) > f.retries(k))
-      times = {"once", "twice"}{min (f.lost(k), 2)};
-      if (f.lost(k) > 2), times = sprintf ("%d times", f.lost(k)); endif
+      times = vexa_times (f.lost(k));
       if (over(j))
         err = struct ("message", sprintf ("vexa_fetch: the future took more than %g s, %s (its worker was killed each time)", ...
                                           f.timeout(k), times), "identifier", "vexa:timeout");

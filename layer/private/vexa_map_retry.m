@@ -10,22 +10,14 @@ function [queue, tries, rec] = vexa_map_retry (ids, over, opts, queue, tries, re
   for k = ids(tries(ids) > opts.Retries)
     if (over)
       rec = vexa_map_record ("failed", rec, k, "vexa:timeout", ...
-                             sprintf ("vexa_cellfun: item %d took more than %g s, %s", k, opts.Timeout, times (tries(k))));
+                             sprintf ("vexa_cellfun: item %d took more than %g s, %s", k, opts.Timeout, vexa_times (tries(k))));
     else
       rec = vexa_map_record ("failed", rec, k, "vexa:workerDied", ...
                              sprintf ("vexa_cellfun: item %d was lost with its worker %s (the worker ended while it ran)", ...
-                                      k, times (tries(k))));
+                                      k, vexa_times (tries(k))));
     endif
   endfor
   queue = [num2cell(ids(tries(ids) <= opts.Retries)), queue];
-endfunction
-
-function t = times (n)
-  if (n <= 2)
-    t = {"once", "twice"}{n};
-  else
-    t = sprintf ("%d times", n);
-  endif
 endfunction
 
 %!test
